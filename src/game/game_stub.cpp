@@ -1,0 +1,1 @@
+// Until input and movement are built.

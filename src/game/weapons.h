@@ -1,0 +1,10 @@
+// The three weapons: selection, the trigger, the firing sequences and the shot's hit test.
+#pragma once
+
+#include <cstdint>
+
+void SelectWeapon(int16_t w);   // keys 1, 2, 3
+void HolsterWeapon();           // key H
+void PullTrigger();             // "/" or Ctrl
+void WeaponStep();              // GameplayStep step 7
+void FireShot();

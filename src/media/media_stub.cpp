@@ -1,0 +1,1 @@
+// Until the media files are built.

@@ -1,0 +1,37 @@
+// DOS files on the host: "\" paths matched without regard to case, the text-field reader of the level
+// files, whole-file reads and atomic writes (a temporary file renamed over the old one).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The host path of a DOS path relative to the current directory; each component is matched without
+// regard to case against what exists, and kept as written where nothing matches (for files to create).
+std::string HostPath(const std::string& dosPath);
+bool ReadWholeFile(const std::string& dosPath, std::vector<uint8_t>& out);
+// Writes the whole file at once: a temporary file beside it, then renamed over the old one.
+bool WriteFileAtomic(const std::string& dosPath, const void* data, size_t size);
+bool WriteFileAtomic(const std::string& dosPath, const std::vector<uint8_t>& data);
+
+// File failures that no kit code reports end the program with one line naming the file and the problem.
+// The game installs a handler that closes the kit and frees extended memory first; the default prints and
+// exits with code 1.
+using FileFailureHandler = void (*)(const std::string& line);
+void SetFileFailureHandler(FileFailureHandler handler);
+[[noreturn]] void FileFailure(const std::string& dosPath, const std::string& problem);
+
+// A text file read field by field (the level files and the temporary sprite files).
+struct FieldFile {
+  std::string name;            // the DOS path, for messages
+  std::vector<uint8_t> data;
+  size_t pos = 0;
+};
+// "File not found" through FileFailure when the file does not exist.
+void OpenFieldFile(FieldFile& file, const std::string& dosPath);
+// A decimal integer with an optional leading "-" in -32768..32767; blanks, CR, LF before it are skipped and
+// a blank, comma or line end ends it (a comma that ends it is taken). Failures: "Input past end of file",
+// "Not a number", "Number outside 16 bits".
+int16_t ReadNumberField(FieldFile& file);
+// From the first non-blank character to a comma or line end, trimmed at both ends.
+std::string ReadTextField(FieldFile& file);

@@ -1,0 +1,22 @@
+// The headless harness seen from the programs: frame counting, scripted quits and the dumps at exit.
+// With none of the BRASK_ variables set every call here does nothing and the programs run as designed.
+#pragma once
+
+#include <string>
+
+bool Headless();
+// Called by a program at the start of each pass of its frame loop (frames count from 1): runs the script
+// events of that frame.
+void HarnessFrameStart();
+// Called at the end of each pass: true when the program must leave its loop through its normal shutdown
+// (BRASK_FRAMES passes done, or a scripted quit).
+bool HarnessShouldQuit();
+// The program's state as JSON, for `state` actions and state.json at exit.
+using StateWriter = std::string (*)();
+void SetHarnessStateWriter(StateWriter writer);
+// Screens as BMP files with the DAC palette (the program supplies its BMP writer: the formats live above
+// the platform).
+using ScreenWriter = bool (*)(const std::string& hostPath);
+void SetHarnessScreenWriter(ScreenWriter writer);
+// Called by the normal shutdown, before the kit closes: writes final.bmp and state.json into BRASK_DUMP.
+void HarnessFinish();

@@ -1,0 +1,37 @@
+// The machine under the kit, chosen at run time: sdl (a window, real time, an audio device) or headless
+// (no window, no audio device, a virtual clock driven by the script of the harness). Only src/platform
+// includes this header, and only the sdl backend includes SDL.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Opens the backend named by BRASK_VIDEO (sdl unless it says headless). Called by InitKit.
+bool MachineOpen();
+void MachineClose();
+bool MachineHeadless();
+
+// EMS as the machine offers it: free 16 KB pages, or -1 when there is no EMM driver (headless:
+// BRASK_EMS_PAGES and BRASK_EMS=0; sdl: plenty).
+int MachineEmsPages();
+
+// InitVideo sets graphics mode (sdl: shows the window); CloseKit goes back to text mode (hides it).
+void MachineSetGraphics(bool on);
+
+// Monotonic time in nanoseconds since MachineOpen: real time for sdl, virtual time for headless.
+int64_t MachineNow();
+// Every wait of the kit comes here: presents the screen if layer 0 or the DAC changed, pumps events into
+// the kit's key table, then sleeps (sdl) or advances virtual time (headless) until the moment given.
+void MachineWaitUntil(int64_t moment);
+// One turn of a key-release or InKey wait (headless: one virtual millisecond).
+void MachineIdleTurn();
+
+// The audio device, fed by MixSound at the rate given. false when no device can be opened.
+bool MachineOpenAudio(int rate);
+void MachineCloseAudio();
+
+// Called by the backend when a key goes down or up (PC set-1 scan code, extended keys as their base code).
+void KitKeyEvent(int scancode, bool down);
+// Called by the backend when the window is closed: the program ends through its normal shutdown.
+void KitQuitRequested();
+bool KitQuitPending();

@@ -1,0 +1,1 @@
+// Until the renderer is built.

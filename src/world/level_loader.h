@@ -1,0 +1,14 @@
+// Replacing the loaded level part: its eight files into extended memory and the shared state, its
+// textures, backgrounds and sprite sheets into layers, and the sprite state of every visited part kept.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+void LoadLevelPart(int16_t level, int16_t part);
+void LoadTextures(const std::string& name1, const std::string& name2, const std::string& name3,
+                  const std::string& name4, const std::string& name5);
+void SaveSpriteState(int16_t level, int16_t part);
+// The two credit values of the loading screen (settings of the program: BRASK_AUTHOR, BRASK_CONTACT).
+std::string LoadingScreenAuthor();
+std::string LoadingScreenContact();
