@@ -26,6 +26,10 @@ int16_t LoadSound(int16_t slot, const std::string& fileName);
 // 1 "Not enough free base memory", 2 "Unable to open file", 4 "Unknown or bad file format", 3 "General file
 // reading error". stopKey 0 none, -1 any key, else that scan code.
 int16_t PlayFLI(const std::string& fileName, int16_t bufferLayer, int16_t stopKey, int16_t loop);
+// The DOS memory PlayFLI can take its 64 KB chunk buffer from; below 65536 bytes it answers code 1.
+// Plenty unless a program (or a test) says otherwise.
+void SetFreeBaseMemory(int32_t bytes);
+int32_t FreeBaseMemory();
 
 // ---- Encoders (every file they make reads back identically through the readers above) --------------------
 std::vector<uint8_t> EncodeBsaveData(std::span<const uint8_t> data);  // container, segment/offset of no meaning

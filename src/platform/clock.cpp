@@ -1,1 +1,57 @@
-// placeholder
+// The time of day (the host's, or the harness's virtual one) and the program's one random generator.
+#include "platform/clock.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/machine.h"
+
+namespace {
+
+constexpr double kDaySeconds = 86400.0;
+constexpr double kHeadlessDefaultClock = 36000.0;
+
+uint64_t randomState = 0x853c49e6748fea9bULL;
+
+double HostTimeOfDay() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  const auto sinceEpoch = now.time_since_epoch();
+  const double fraction =
+      static_cast<double>(std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch).count() % 1000000) /
+      1e6;
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+}
+
+}  // namespace
+
+float ClockSeconds() {
+  if (!MachineHeadless()) return static_cast<float>(HostTimeOfDay());
+  double start = kHeadlessDefaultClock;
+  if (const char* s = std::getenv("BRASK_CLOCK"); s != nullptr && *s != '\0') start = std::strtod(s, nullptr);
+  const double t = start + static_cast<double>(MachineNow()) / 1e9;
+  return static_cast<float>(std::fmod(std::fmod(t, kDaySeconds) + kDaySeconds, kDaySeconds));
+}
+
+uint32_t ClockSeed() {
+  if (const char* s = std::getenv("BRASK_SEED"); s != nullptr && *s != '\0') {
+    return static_cast<uint32_t>(std::strtoul(s, nullptr, 10));
+  }
+  return static_cast<uint32_t>(static_cast<double>(ClockSeconds()) * 1000.0);
+}
+
+void SeedRandom(uint32_t seed) { randomState = 0x9e3779b97f4a7c15ULL * (static_cast<uint64_t>(seed) + 1); }
+
+double RandomUniform() {
+  // splitmix64: one addition and a mix; the top 53 bits make the fraction.
+  randomState += 0x9e3779b97f4a7c15ULL;
+  uint64_t z = randomState;
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  z ^= z >> 31;
+  return static_cast<double>(z >> 11) * (1.0 / 9007199254740992.0);
+}

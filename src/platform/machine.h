@@ -30,8 +30,15 @@ void MachineIdleTurn();
 bool MachineOpenAudio(int rate);
 void MachineCloseAudio();
 
+// The audio callback runs on its own thread: the kit takes this lock around changes to the voices.
+void MachineLockAudio();
+void MachineUnlockAudio();
+
+// ---- Implemented by the kit, called by the backends ----
+// True once after layer 0 or the DAC changed (then cleared): the screen needs presenting again.
+bool KitTakeScreenChanged();
 // Called by the backend when a key goes down or up (PC set-1 scan code, extended keys as their base code).
 void KitKeyEvent(int scancode, bool down);
 // Called by the backend when the window is closed: the program ends through its normal shutdown.
 void KitQuitRequested();
-bool KitQuitPending();
+bool KitQuitPending();   // HarnessShouldQuit() is also true once a quit was requested

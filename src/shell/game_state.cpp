@@ -10,10 +10,18 @@
 
 GameState game;
 
+// Start-up has read the palette and placed the staging buffers before the initial values are set:
+// those, and the command line, survive the reset.
 void ResetGameState() {
   const std::string keptCommandLine = game.commandLine;
+  const std::array<uint8_t, 768> keptPalette = game.palette;
+  const uint32_t keptTextureAddress = game.textureBufferAddress;
+  const uint32_t keptSpriteAddress = game.spriteBufferAddress;
   game = GameState{};
   game.commandLine = keptCommandLine;
+  game.palette = keptPalette;
+  game.textureBufferAddress = keptTextureAddress;
+  game.spriteBufferAddress = keptSpriteAddress;
   game.weaponOwned[1] = 1;
   game.ammo[1] = 70;
   game.health = 100;

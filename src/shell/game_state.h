@@ -103,7 +103,8 @@ struct GameState {
 // The single instance, created at start-up and living until the program ends.
 extern GameState game;
 
-// Program start: everything zero, then the initial values (start-up step 3).
+// Program start: everything zero, then the initial values (start-up step 3). The palette, the staging
+// buffers' addresses and commandLine are kept: start-up has already filled them.
 void ResetGameState();
 
 // Frees the fifteen extended-memory blocks in the shutdown order.

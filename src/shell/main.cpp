@@ -1,2 +1,16 @@
-// placeholder
-int main() { return 0; }
+// The entry of brask and brask-rtc: the same game, paced by the interval timer or by the real-time clock.
+#include "platform/program.h"
+#include "shell/shell.h"
+
+#ifndef BRASK_RTC_TIMER
+#define BRASK_RTC_TIMER 0
+#endif
+
+int main(int argc, char** argv) {
+  SetProgramArguments(argc, argv);
+  InstallShellHooks();
+  StartUp(BRASK_RTC_TIMER != 0);
+  RunFrameLoop();
+  ShutDown();
+  return 0;
+}

@@ -1,1 +1,142 @@
-// placeholder
+// Start-up of brask, steps 1-14 in their fixed order, and the two texts it reads: the command-line tail
+// and the level warp of the harness.
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/clock.h"
+#include "platform/kit.h"
+#include "platform/program.h"
+#include "platform/xms.h"
+#include "media/media.h"
+#include "shell/game_state.h"
+#include "shell/shell.h"
+#include "world/level_loader.h"
+#include "world/sound_table.h"
+
+namespace {
+
+// The fifteen extended-memory blocks in their allocation order, sizes in kilobytes.
+struct BlockSize16 {
+  int16_t GameState::*handle;
+  int16_t kilobytes;
+};
+constexpr BlockSize16 kGeometryBlocks[] = {
+    {&GameState::xmsWorldVertices, 128}, {&GameState::xmsWorldView, 128},
+    {&GameState::xmsWorldTriangles, 128}, {&GameState::xmsDrawList, 256},
+    {&GameState::xmsDoorView, 20},        {&GameState::xmsSpriteView, 20},
+    {&GameState::xmsSpriteVertices, 20},  {&GameState::xmsSprites, 20},
+    {&GameState::xmsDoorVertices, 20},    {&GameState::xmsDoorTriangles, 20},
+};
+constexpr int16_t kTextureBlockKB = 6;
+
+constexpr int16_t kLayers = 13;
+constexpr int16_t kSoundSlots = 31;
+
+// The level of a start-up: 1, 1 unless BRASK_WARP names another. A bad value ends the run at once,
+// before anything has been started.
+WarpTarget StartLevel() {
+  const std::string warp = Environment("BRASK_WARP");
+  if (warp.empty()) return WarpTarget{};
+  std::string reason;
+  const std::optional<WarpTarget> target = ParseWarp(warp, reason);
+  if (!target) {
+    std::fprintf(stderr, "BRASK_WARP=%s: %s\n", warp.c_str(), reason.c_str());
+    std::exit(2);
+  }
+  return *target;
+}
+
+}  // namespace
+
+std::string NormaliseCommandLine(const std::string& tail) {
+  size_t start = 0;
+  while (start < tail.size() && tail[start] == ' ') ++start;
+  std::string text;
+  for (size_t i = start; i < tail.size(); ++i) {
+    const char c = tail[i];
+    text += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::optional<WarpTarget> ParseWarp(const std::string& text, std::string& reason) {
+  const size_t comma = text.find(',');
+  if (comma == std::string::npos) {
+    reason = "expected level,part";
+    return std::nullopt;
+  }
+  // Plain decimal digits, at most five of them, so a value never overflows on its way in.
+  auto number = [](const std::string& digits, long& value) {
+    if (digits.empty() || digits.size() > 5) return false;
+    value = 0;
+    for (char c : digits) {
+      if (c < '0' || c > '9') return false;
+      value = value * 10 + (c - '0');
+    }
+    return true;
+  };
+  long level = 0;
+  long part = 0;
+  if (!number(text.substr(0, comma), level) || !number(text.substr(comma + 1), part)) {
+    reason = "expected level,part as two whole numbers";
+    return std::nullopt;
+  }
+  if (level < 1 || level > 32767) {
+    reason = "level must be 1 to 32767";
+    return std::nullopt;
+  }
+  if (part < 1 || part > kMaxParts) {
+    reason = "part must be 1 to 20";
+    return std::nullopt;
+  }
+  return WarpTarget{static_cast<int16_t>(level), static_cast<int16_t>(part)};
+}
+
+void StartUp(bool realTimeClock) {
+  const WarpTarget start = StartLevel();
+
+  // 1. The staging buffers as the conventional-memory side of the extended-memory moves.
+  game.textureBufferAddress =
+      XmsConventionalAddress(game.textureBuffer.data(), static_cast<uint32_t>(game.textureBuffer.size()));
+  game.spriteBufferAddress =
+      XmsConventionalAddress(game.spriteBuffer.data(), static_cast<uint32_t>(game.spriteBuffer.size()));
+
+  // 2. The palette, not yet shown.
+  LoadBsaveData("DATA\\mainpal.dat", game.palette);
+
+  // 3. Initial values.
+  ResetGameState();
+
+  // 4. The command line.
+  game.commandLine = NormaliseCommandLine(CommandLineTail());
+  const bool noSound = game.commandLine == "NOSFX";
+
+  // 5. The kit: 13 layers, and 31 sound slots unless sound is off.
+  if (InitKit(kLayers, noSound ? int16_t{0} : kSoundSlots, 0) != 0) FatalError();
+  if (!noSound) game.soundOn = 1;
+
+  // 6. The screen mode and the keyboard.
+  if (InitVideo() != 0) FatalError();
+  InstallKeyboard();
+
+  // 7-9. Palette, random numbers, frame timer.
+  SetPalette(game.palette.data());
+  SeedRandom(ClockSeed());
+  if (realTimeClock) UseRealTimeClock();
+  SetFrameRate(30);
+
+  // 10-11. Extended memory; a machine without enough of it fails later, on the first move.
+  XmsInit();
+  for (const BlockSize16& block : kGeometryBlocks) game.*block.handle = XmsAlloc(block.kilobytes);
+  for (int k = 1; k <= 5; ++k) game.xmsTexture[k] = XmsAlloc(kTextureBlockKB);
+
+  // 12. The pistol in hand; a missing picture only leaves the hand empty.
+  LoadImage(12, 110, 115, "DATA\\WEAPONS\\pistol1.bsv", game.palette.data());
+
+  // 13. The first level, with its loading screen.
+  LoadLevelPart(start.level, start.part);
+
+  // 14. The sound effects.
+  if (!noSound) LoadSoundTable();
+}

@@ -1,0 +1,128 @@
+// The frame on the shipped levels: for every part found in the game directory, the view that takes longest
+// to draw among standing places on a 25-unit grid and eight headings, then timed over many frames.
+// With arguments "L P X Z YAW FRAMES" it only draws that view FRAMES times (for perf stat).
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/collision_map.h"
+#include "render_bench_frame.h"
+#include "world/level_loader.h"
+
+namespace {
+
+struct View {
+  int16_t x = 0, z = 0, yaw = 0;
+  double us = 0;
+  int faces = 0;
+};
+
+struct Saved {
+  std::vector<uint8_t> sprites, vertices;
+};
+
+std::vector<uint8_t> BlockBytes(int16_t handle) {
+  uint32_t size = 0;
+  const uint8_t* data = XmsBlockData(handle, &size);
+  return std::vector<uint8_t>(data, data + size);
+}
+
+void Restore(int16_t handle, const std::vector<uint8_t>& bytes) {
+  uint32_t size = 0;
+  uint8_t* data = XmsBlockData(handle, &size);
+  std::copy(bytes.begin(), bytes.end(), data);
+}
+
+void Place(const View& v) {
+  game.cameraX = v.x;
+  game.cameraZ = v.z;
+  game.cameraYaw = v.yaw;
+  game.cameraPitch = 0;
+}
+
+// Enemies move and explode as they are drawn: every view is measured from the part as loaded.
+View Busiest(const Saved& saved) {
+  int minX = 32767, maxX = -32768, minZ = 32767, maxZ = -32768;
+  for (int i = 1; i <= game.worldVertexCount; ++i) {
+    int16_t w[3];
+    XmsToHost(w, game.xmsWorldVertices, 8u * static_cast<uint32_t>(i), 6);
+    minX = std::min<int>(minX, w[0]);
+    maxX = std::max<int>(maxX, w[0]);
+    minZ = std::min<int>(minZ, w[2]);
+    maxZ = std::max<int>(maxZ, w[2]);
+  }
+  View best;
+  for (int z = minZ; z <= maxZ; z += 25) {
+    for (int x = minX; x <= maxX; x += 25) {
+      if (GetPixel(2, MapX(static_cast<int16_t>(x)), MapY(static_cast<int16_t>(z))) != 0) continue;  // not floor
+      for (int16_t yaw = 0; yaw < 360; yaw = static_cast<int16_t>(yaw + 45)) {
+        Restore(game.xmsSprites, saved.sprites);
+        Restore(game.xmsSpriteVertices, saved.vertices);
+        View v{static_cast<int16_t>(x), static_cast<int16_t>(z), yaw, 0, 0};
+        Place(v);
+        v.us = render_bench::MicrosecondsPerFrame(1, 3);
+        v.faces = game.faceCount;
+        if (v.us > best.us) best = v;
+      }
+    }
+  }
+  return best;
+}
+
+bool PartExists(int level, int part) {
+  const std::string l = std::to_string(level), p = std::to_string(part);
+  return std::filesystem::exists("DATA/LEVELS/LEVEL" + l + "/ver" + l + "_" + p + ".dat");
+}
+
+void Load(int level, int part) {
+  LoadLevelPart(static_cast<int16_t>(level), static_cast<int16_t>(part));
+  game.fpsOverlayOn = 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string gameDir = std::getenv("BRASK_GAME_DIR") != nullptr ? std::getenv("BRASK_GAME_DIR")
+                                                                        : BRASK_BINARY_DIR "/game";
+  if (!std::filesystem::exists(gameDir + "/DATA/LEVELS") || chdir(gameDir.c_str()) != 0) {
+    std::printf("no shipped levels in %s (make the game directory first)\n", gameDir.c_str());
+    return 0;
+  }
+  if (!render_bench::StartMachine()) {
+    std::fprintf(stderr, "render_levels_bench: the kit did not start: %s\n", KitErrorText().c_str());
+    return 1;
+  }
+
+  if (argc == 7) {
+    Load(std::atoi(argv[1]), std::atoi(argv[2]));
+    Place(View{static_cast<int16_t>(std::atoi(argv[3])), static_cast<int16_t>(std::atoi(argv[4])),
+               static_cast<int16_t>(std::atoi(argv[5])), 0, 0});
+    const int frames = std::atoi(argv[6]);
+    for (int f = 0; f < frames; ++f) render_bench::RenderFrame();
+    std::printf("%d frames drawn, %d faces in the last\n", frames, game.faceCount);
+    return 0;
+  }
+
+  double worst = 0;
+  for (int level = 1; level <= 20; ++level) {
+    for (int part = 1; part <= 20; ++part) {
+      if (!PartExists(level, part)) continue;
+      Load(level, part);
+      const Saved saved{BlockBytes(game.xmsSprites), BlockBytes(game.xmsSpriteVertices)};
+      const View v = Busiest(saved);
+      Restore(game.xmsSprites, saved.sprites);
+      Restore(game.xmsSpriteVertices, saved.vertices);
+      Place(v);
+      const double us = render_bench::MicrosecondsPerFrame(2000);
+      worst = std::max(worst, us);
+      std::printf("level %d part %d: busiest view at x %d z %d heading %d, %d faces: %.1f microseconds per frame\n",
+                  level, part, v.x, v.z, v.yaw, game.faceCount, us);
+    }
+  }
+  std::printf("busiest shipped view: %.1f microseconds per frame (goal: at most 100)\n", worst);
+  return 0;
+}

@@ -1,1 +1,0 @@
-// Until input and movement are built.

@@ -1,1 +1,0 @@
-// Until the media files are built.

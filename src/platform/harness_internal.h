@@ -1,0 +1,49 @@
+// What the harness shares with the machine backends: the parsed key script, the events due at a moment of
+// the clock, the never-hang checks, and the BRASK_ numbers read from the environment.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One line of a key script: `TIME ACTION [ARG]`.
+enum class ScriptAction { kDown, kUp, kTap, kShot, kState, kQuit };
+
+struct ScriptEvent {
+  bool atFrame = false;   // f<N>: at the start of frame `when`; <N>ms: at virtual nanosecond `when`
+  int64_t when = 0;
+  ScriptAction action = ScriptAction::kQuit;
+  int key = 0;            // down, up, tap: PC set-1 scan code
+  std::string name;       // shot, state: file name without its extension
+  int line = 0;
+};
+
+constexpr int64_t kNsPerMs = 1000000;
+constexpr int64_t kNsPerSecond = 1000000000;
+constexpr int64_t kTapNs = kNsPerSecond / 30;   // a tapped key comes up one frame tick after it went down
+
+// Reads a whole script. On a bad line returns false with `error` as "FILE:LINE: problem".
+bool ParseScript(const std::string& text, const std::string& fileName, std::vector<ScriptEvent>& events,
+                 std::string& error);
+// A key as the script names it: a name of the table, a single digit (that digit's key) or a scan code of
+// two or more digits ("05" is scan code 5). -1 when it is neither.
+int ScriptKeyCode(const std::string& word);
+
+// Reads the BRASK_ variables and the script, once; a bad script or value ends the program with code 2.
+void HarnessStart();
+// The moment of the earliest timed event still pending (INT64_MAX when none).
+int64_t HarnessNextTimedEvent();
+// Runs the timed events due at or before `now`, in time order (file order among equals).
+void HarnessRunDueEvents(int64_t now);
+// A headless wait for a key has nothing left that could end it: stops the program (code 2).
+void HarnessCheckWaitCanEnd();
+// Ends the program with one line on stderr and exit code 2 (the harness's refusals).
+[[noreturn]] void HarnessStop(const std::string& message);
+// A BRASK_ number: fallback when unset; outside [low, high] or not a number ends the program (code 2).
+int64_t HarnessEnvNumber(const char* name, int64_t fallback, int64_t low, int64_t high);
+
+// Where the script's key events go (the kit's key table; tests listen in).
+using HarnessKeySink = void (*)(int scancode, bool down);
+void SetHarnessKeySink(HarnessKeySink sink);
+// Tests: forget the script, frames, writers and the virtual clock; the environment is read again.
+void HarnessReset();

@@ -1,0 +1,193 @@
+// Block buffers: taking a rectangle of a layer and putting it back plain, solid, scaled, fast or rotated.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "platform/arith.h"
+#include "platform/kit_internal.h"
+
+namespace {
+
+constexpr size_t kBlockHeader = 4;
+
+int ReadWord(std::span<const uint8_t> block, size_t at) {
+  return block[at] | (block[at + 1] << 8);
+}
+
+// The block's size when its header and its pixels fit in the span; false (block error set) otherwise.
+bool BlockShape(std::span<const uint8_t> block, int& width, int& height) {
+  if (block.size() < kBlockHeader) {
+    kitState.error = kErrBlockBuffer;
+    return false;
+  }
+  width = ReadWord(block, 0) / 8;
+  height = ReadWord(block, 2);
+  if (static_cast<size_t>(width) * static_cast<size_t>(height) + kBlockHeader > block.size()) {
+    kitState.error = kErrBlockBuffer;
+    return false;
+  }
+  return true;
+}
+
+// The part of a width x height picture at (x, y) that lies on the layer, as picture columns and rows.
+struct Visible {
+  int col0, col1, row0, row1;  // inclusive; empty when col0 > col1 or row0 > row1
+};
+Visible Clip(int x, int y, int width, int height) {
+  Visible v;
+  v.col0 = std::max(0, -x);
+  v.row0 = std::max(0, -y);
+  v.col1 = std::min(width - 1, kLayerWidth - 1 - x);
+  v.row1 = std::min(height - 1, kLayerHeight - 1 - y);
+  return v;
+}
+
+}  // namespace
+
+int16_t BlockSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  return Wrap16((x2 - x1 + 1) * (y2 - y1 + 1) + 4);
+}
+
+int BlockWidth(std::span<const uint8_t> block) { return block.size() < 2 ? 0 : ReadWord(block, 0) / 8; }
+int BlockHeight(std::span<const uint8_t> block) { return block.size() < 4 ? 0 : ReadWord(block, 2); }
+
+void GetBlock(int16_t l, int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::span<uint8_t> block) {
+  const uint8_t* p = KitLayerFor(l);
+  if (p == nullptr) return;
+  const int width = x2 - x1 + 1;
+  const int height = y2 - y1 + 1;
+  if (width < 1 || height < 1 || width * 8 > 0xFFFF ||
+      static_cast<size_t>(width) * static_cast<size_t>(height) + kBlockHeader > block.size()) {
+    kitState.error = kErrBlockBuffer;
+    return;
+  }
+  block[0] = static_cast<uint8_t>(width * 8);
+  block[1] = static_cast<uint8_t>((width * 8) >> 8);
+  block[2] = static_cast<uint8_t>(height);
+  block[3] = static_cast<uint8_t>(height >> 8);
+  uint8_t* out = block.data() + kBlockHeader;
+  for (int row = 0; row < height; ++row) {
+    const int y = y1 + row;
+    for (int col = 0; col < width; ++col) {
+      const int x = x1 + col;
+      const bool inside = x >= 0 && y >= 0 && x < kLayerWidth && y < kLayerHeight;
+      *out++ = inside ? p[y * kLayerWidth + x] : 0;
+    }
+  }
+}
+
+void PutBlock(int16_t l, int16_t x, int16_t y, std::span<const uint8_t> block) {
+  uint8_t* p = KitLayerFor(l);
+  int width = 0, height = 0;
+  if (p == nullptr || !BlockShape(block, width, height)) return;
+  const Visible v = Clip(x, y, width, height);
+  const uint8_t* pixels = block.data() + kBlockHeader;
+  if (v.col0 > v.col1) return;
+  for (int row = v.row0; row <= v.row1; ++row) {
+    CopyNonZero(pixels + row * width + v.col0, p + (y + row) * kLayerWidth + x + v.col0,
+                static_cast<size_t>(v.col1 - v.col0 + 1));
+  }
+  KitTouched(l);
+}
+
+void PutBlockSolid(int16_t l, int16_t x, int16_t y, std::span<const uint8_t> block, int16_t c) {
+  uint8_t* p = KitLayerFor(l);
+  int width = 0, height = 0;
+  if (p == nullptr || !BlockShape(block, width, height)) return;
+  const Visible v = Clip(x, y, width, height);
+  const uint8_t* pixels = block.data() + kBlockHeader;
+  for (int row = v.row0; row <= v.row1; ++row) {
+    const uint8_t* from = pixels + row * width;
+    uint8_t* to = p + (y + row) * kLayerWidth + x;
+    for (int col = v.col0; col <= v.col1; ++col) {
+      if (from[col] != 0) to[col] = static_cast<uint8_t>(c);
+    }
+  }
+  KitTouched(l);
+}
+
+void PutBlockFast(int16_t l, int16_t x, int16_t y, std::span<const uint8_t> block) {
+  uint8_t* p = KitLayerFor(l);
+  int width = 0, height = 0;
+  if (p == nullptr || !BlockShape(block, width, height)) return;
+  const Visible v = Clip(x, y, width, height);
+  if (v.col0 > v.col1) return;
+  const uint8_t* pixels = block.data() + kBlockHeader;
+  for (int row = v.row0; row <= v.row1; ++row) {
+    std::memcpy(p + (y + row) * kLayerWidth + x + v.col0, pixels + row * width + v.col0,
+                static_cast<size_t>(v.col1 - v.col0 + 1));
+  }
+  KitTouched(l);
+}
+
+void PutBlockScaled(int16_t l, int16_t x, int16_t y, std::span<const uint8_t> block, int16_t newWidth,
+                    int16_t newHeight) {
+  uint8_t* p = KitLayerFor(l);
+  int width = 0, height = 0;
+  if (p == nullptr || !BlockShape(block, width, height)) return;
+  if (newWidth < 1 || newHeight < 1 || width < 1 || height < 1) return;
+  // Source steps in 1/128 of a pixel, all in 16-bit unsigned words.
+  const uint16_t sx = static_cast<uint16_t>(static_cast<uint16_t>(width * 128) / newWidth);
+  const uint16_t sy = static_cast<uint16_t>(static_cast<uint16_t>(height * 128) / newHeight);
+  // Only the destination pixels on the layer are visited: a huge sprite close to the eye stays cheap.
+  const Visible v = Clip(x, y, newWidth, newHeight);
+  if (v.col0 > v.col1 || v.row0 > v.row1) return;
+  const uint8_t* pixels = block.data() + kBlockHeader;
+  for (int i = v.row0; i <= v.row1; ++i) {
+    const int srcRow = static_cast<uint16_t>(i * sy) / 128;
+    if (srcRow >= height) continue;
+    const uint8_t* from = pixels + srcRow * width;
+    uint8_t* to = p + (y + i) * kLayerWidth + x;
+    for (int j = v.col0; j <= v.col1; ++j) {
+      const int srcCol = static_cast<uint16_t>(j * sx) / 128;
+      if (srcCol < width && from[srcCol] != 0) to[j] = from[srcCol];
+    }
+  }
+  KitTouched(l);
+}
+
+namespace {
+
+// T(k) = round(256 cos(2 pi k / 256)), halves to even.
+const std::array<int32_t, 256>& RotationCosines() {
+  static const std::array<int32_t, 256> table = [] {
+    std::array<int32_t, 256> t{};
+    for (int k = 0; k < 256; ++k) t[k] = RoundHalfEven(256.0 * std::cos(2.0 * std::numbers::pi * k / 256.0));
+    return t;
+  }();
+  return table;
+}
+
+int32_t FloorDiv256(int32_t v) { return v >= 0 ? v / 256 : -((-v + 255) / 256); }
+
+}  // namespace
+
+void PutBlockRotoZoom(int16_t l, int16_t x, int16_t y, std::span<const uint8_t> block, int16_t angle,
+                      int16_t zoom) {
+  uint8_t* p = KitLayerFor(l);
+  int width = 0, height = 0;
+  if (p == nullptr || !BlockShape(block, width, height)) return;
+  if (zoom == 0 || width < 1 || height < 1) return;  // no magnification to divide by
+  const auto& t = RotationCosines();
+  const int32_t cy = t[static_cast<uint8_t>(angle)];
+  const int32_t cx = t[static_cast<uint8_t>(angle + 64)];
+  const int32_t dY = cy * 100 / zoom;
+  const int32_t dX = cx * 100 / zoom;
+  const int32_t hw = width / 2, hh = height / 2;
+  const Visible v = Clip(x, y, width, height);
+  const uint8_t* pixels = block.data() + kBlockHeader;
+  for (int i = v.row0; i <= v.row1; ++i) {
+    uint8_t* to = p + (y + i) * kLayerWidth + x;
+    for (int j = v.col0; j <= v.col1; ++j) {
+      const int32_t u = 256 * hw + (j - hw) * dY - (i - hh) * dX;
+      const int32_t w = 256 * hh + (j - hw) * dX + (i - hh) * dY;
+      const int32_t col = FloorDiv256(u), row = FloorDiv256(w);
+      if (col < 0 || row < 0 || col >= width || row >= height) continue;
+      const uint8_t c = pixels[row * width + col];
+      if (c != 0) to[j] = c;
+    }
+  }
+  KitTouched(l);
+}

@@ -1,0 +1,93 @@
+// What the parts of the kit share among themselves: the layers, the DAC, the keys, the timer and the voices.
+// Only the kit's own files include this; everything else goes through kit.h.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/kit.h"
+
+constexpr int kKeyCount = 128;    // PC set-1 scan codes without the release bit
+constexpr int kMaxVoices = 32;
+
+struct KitVoice {
+  bool playing = false;
+  int16_t slot = 0;
+  bool loop = false;
+  uint64_t position = 0;   // 16.16 fixed point into the slot's sound
+  uint32_t step = 0;       // 16.16 advance per mixed sample
+};
+
+struct KitState {
+  bool started = false;
+  bool graphics = false;
+  KitError error = kErrNone;
+  bool screenChanged = false;
+  int16_t layerCount = 0;
+  std::vector<uint8_t> layerMemory;      // layers 0..layerCount, 64000 bytes each
+  uint8_t dac[768] = {};
+  // text
+  uint8_t textTexture[64] = {};
+  // keyboard
+  bool keyboardInstalled = false;
+  bool keys[kKeyCount] = {};
+  bool quitPending = false;
+  // frame timer
+  bool useRtc = false;
+  int16_t frameRate = 0;
+  int64_t tickNumerator = 0;       // one frame tick lasts tickNumerator / tickDenominator seconds
+  int64_t tickDenominator = 1;
+  int64_t timerStart = 0;
+  int64_t ticksTaken = 0;
+  int64_t retraceRemainder = 0;    // headless: seventieths of a nanosecond still owed to the clock
+  // sound
+  int16_t soundSlots = 0;
+  std::vector<uint8_t> soundMemory;      // 64 KB per slot
+  std::vector<int32_t> soundLengths;
+  bool soundStarted = false;
+  bool audioOpen = false;
+  int16_t voiceCount = 0;
+  int16_t mixRate = 0;
+  KitVoice voices[kMaxVoices + 1];
+};
+
+extern KitState kitState;
+
+// Layer pixels for an operation of the kit: nullptr, with the layer error set, for a layer that is not there.
+uint8_t* KitLayerFor(int16_t layer);
+// Called by every operation that changed the pixels of the given layer.
+inline void KitTouched(int16_t layer) {
+  if (layer == 0) kitState.screenChanged = true;
+}
+// Copies the non-zero bytes of a row (colour 0 is transparent), eight at a time: a byte's top bit after
+// adding 0x7F to its low seven bits, or'd with the byte itself, says whether it is non-zero.
+inline void CopyNonZero(const uint8_t* src, uint8_t* dst, size_t n) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  constexpr uint64_t kHigh = 0x8080808080808080ULL;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t s, d;
+    std::memcpy(&s, src + i, 8);
+    if (s == 0) continue;
+    std::memcpy(&d, dst + i, 8);
+    const uint64_t nonZero = (((s & kLow7) + kLow7) | s) & kHigh;
+    const uint64_t mask = (nonZero >> 7) * 0xFF;
+    d = (d & ~mask) | (s & mask);
+    std::memcpy(dst + i, &d, 8);
+  }
+  for (; i < n; ++i) {
+    if (src[i] != 0) dst[i] = src[i];
+  }
+}
+// Closes the sound engine (CloseKit and the sound's own failures).
+void KitCloseSound();
+// The port, interrupt and DMA channel of the BLASTER text for those given as -1; an error index, 0 when
+// every value asked for is there.
+int16_t KitBlasterSettings(const std::string& blaster, int16_t& port, int16_t& irq, int16_t& dma);
+// The frame tick in effect: tick number of a moment, and the moment of a tick number.
+int64_t KitTickAt(int64_t now);
+int64_t KitTickMoment(int64_t tick);
+// The moment of the n-th next start of a retrace after now, on the 70 Hz grid of the machine's clock.
+int64_t KitRetraceMoment(int64_t now, int16_t n);

@@ -1,0 +1,63 @@
+// The machine under the kit: BRASK_VIDEO picks the backend (sdl unless it says headless), once per run.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/harness_internal.h"
+#include "platform/machine.h"
+#include "platform/machine_internal.h"
+
+namespace {
+
+const MachineBackend* backend = nullptr;
+bool opened = false;
+
+const MachineBackend& Backend() {
+  if (backend == nullptr) {
+    const char* v = std::getenv("BRASK_VIDEO");
+    const std::string name = v == nullptr ? "" : v;
+    backend = name == "headless" ? &kHeadlessMachine : &kSdlMachine;
+  }
+  return *backend;
+}
+
+}  // namespace
+
+bool MachineOpen() {
+  const char* v = std::getenv("BRASK_VIDEO");
+  const std::string name = v == nullptr ? "" : v;
+  if (!name.empty() && name != "sdl" && name != "headless") {
+    std::fprintf(stderr, "BRASK_VIDEO=%s: the machine is sdl or headless\n", name.c_str());
+    return false;
+  }
+  HarnessStart();
+  if (opened) return true;
+  opened = Backend().open();
+  return opened;
+}
+
+void MachineClose() {
+  if (!opened) return;
+  Backend().close();
+  opened = false;
+}
+
+bool MachineHeadless() { return &Backend() == &kHeadlessMachine; }
+int MachineEmsPages() { return Backend().emsPages(); }
+void MachineSetGraphics(bool on) {
+  if (opened) Backend().setGraphics(on);
+}
+int64_t MachineNow() { return Backend().now(); }
+void MachineWaitUntil(int64_t moment) { Backend().waitUntil(moment); }
+void MachineIdleTurn() { Backend().idleTurn(); }
+bool MachineOpenAudio(int rate) { return opened && Backend().openAudio(rate); }
+void MachineCloseAudio() {
+  if (opened) Backend().closeAudio();
+}
+void MachineLockAudio() { Backend().lockAudio(); }
+void MachineUnlockAudio() { Backend().unlockAudio(); }
+
+void MachineResetClock() {
+  backend = nullptr;
+  HeadlessResetClock();
+}

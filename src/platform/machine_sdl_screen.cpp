@@ -1,0 +1,240 @@
+// The window of the sdl backend and the two ways of showing layer 0 in it: a renderer when the machine has
+// a real GPU, otherwise our own palette lookup and sharp scaler straight into the window's surface (cheap
+// where the only OpenGL is a software one).
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/kit.h"
+#include "platform/machine_internal.h"
+
+namespace {
+
+constexpr int kDefaultScale = 3;   // the window opens at 960x720 where the desktop has the room
+
+struct Screen {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;    // only on a real GPU
+  SDL_Texture* frameTexture = nullptr; // 320x200, drawn nearest into sharpTexture
+  SDL_Texture* sharpTexture = nullptr; // the whole-number repeat, stretched linearly into the window
+  int sharpWidth = 0, sharpHeight = 0;
+  std::string path;
+  // the window-surface way
+  SDL_Surface* surface = nullptr;
+  int surfaceWidth = 0, surfaceHeight = 0;
+  SDL_Surface* staging = nullptr;      // when the window's pixels are not four 8-bit channels
+  Viewport view;
+  SharpAxis columns, rows;
+  bool wholeWindow = true;             // borders to black and the whole window updated
+  std::vector<uint32_t> frame = std::vector<uint32_t>(kLayerBytes);
+  std::vector<uint32_t> rowCache;
+};
+
+Screen screen;
+
+SDL_Window* MakeWindow() {
+  int scale = kDefaultScale;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    scale = std::clamp(std::min((usable.w - 32) / 320, (usable.h - 64) / 240), 1, kDefaultScale);
+  }
+  SDL_Window* w = SDL_CreateWindow("brask", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale,
+                                   240 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  if (w != nullptr) SDL_SetWindowMinimumSize(w, 320, 240);
+  return w;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// A renderer worth using: accelerated, and not OpenGL drawn by the processor (llvmpipe and its kin).
+bool RealGpu(SDL_Renderer* renderer, std::string& name) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+  name = info.name;
+  if ((info.flags & SDL_RENDERER_ACCELERATED) == 0 || name == "software") return false;
+  if (name.rfind("opengl", 0) == 0) {
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString == nullptr) return false;
+    const unsigned char* text = getString(0x1F01);  // GL_RENDERER
+    if (text == nullptr) return false;
+    const std::string gl = reinterpret_cast<const char*>(text);
+    const std::string lower = Lower(gl);
+    name += " on " + gl;
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software"}) {
+      if (lower.find(soft) != std::string::npos) return false;
+    }
+  }
+  return true;
+}
+
+bool FourByteChannels(const SDL_PixelFormat* f) {
+  auto byteMask = [](Uint32 m) { return m == 0xFFu || m == 0xFF00u || m == 0xFF0000u || m == 0xFF000000u; };
+  return f->BytesPerPixel == 4 && byteMask(f->Rmask) && byteMask(f->Gmask) && byteMask(f->Bmask);
+}
+
+// Layer 0 through the DAC (6-bit components widened to 8 bits) into 32-bit pixels of a format.
+void ConvertFrame(const SDL_PixelFormat* format) {
+  const uint8_t* dac = KitDac();
+  const uint8_t* layer = LayerPixels(0);
+  if (dac == nullptr || layer == nullptr) return;
+  uint32_t lookup[256];
+  for (int i = 0; i < 256; ++i) {
+    auto wide = [](uint8_t v) { return static_cast<Uint8>(((v & 63) << 2) | ((v & 63) >> 4)); };
+    lookup[i] = SDL_MapRGB(format, wide(dac[i * 3]), wide(dac[i * 3 + 1]), wide(dac[i * 3 + 2]));
+  }
+  for (int i = 0; i < kLayerBytes; ++i) screen.frame[static_cast<size_t>(i)] = lookup[layer[i]];
+}
+
+void FreeTextures() {
+  if (screen.sharpTexture != nullptr) SDL_DestroyTexture(screen.sharpTexture);
+  if (screen.frameTexture != nullptr) SDL_DestroyTexture(screen.frameTexture);
+  screen.sharpTexture = screen.frameTexture = nullptr;
+  screen.sharpWidth = screen.sharpHeight = 0;
+}
+
+void PresentRenderer() {
+  SDL_Renderer* r = screen.renderer;
+  int width = 0, height = 0;
+  if (SDL_GetRendererOutputSize(r, &width, &height) != 0) return;
+  const Viewport v = FitScreen(width, height);
+  const int sw = kScreenWidth * std::max(1, v.w / kScreenWidth);
+  const int sh = kScreenHeight * std::max(1, v.h / kScreenHeight);
+  if (screen.sharpTexture == nullptr || sw != screen.sharpWidth || sh != screen.sharpHeight) {
+    if (screen.sharpTexture != nullptr) SDL_DestroyTexture(screen.sharpTexture);
+    screen.sharpTexture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, sw, sh);
+    if (screen.sharpTexture != nullptr) SDL_SetTextureScaleMode(screen.sharpTexture, SDL_ScaleModeLinear);
+    screen.sharpWidth = sw;
+    screen.sharpHeight = sh;
+  }
+  SDL_PixelFormat* format = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
+  ConvertFrame(format);
+  SDL_FreeFormat(format);
+  SDL_UpdateTexture(screen.frameTexture, nullptr, screen.frame.data(), kScreenWidth * 4);
+  const SDL_Rect dst = {v.x, v.y, v.w, v.h};
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  if (screen.sharpTexture != nullptr && SDL_SetRenderTarget(r, screen.sharpTexture) == 0) {
+    SDL_RenderCopy(r, screen.frameTexture, nullptr, nullptr);
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_RenderClear(r);
+    SDL_RenderCopy(r, screen.sharpTexture, nullptr, &dst);
+  } else {
+    SDL_RenderClear(r);
+    SDL_RenderCopy(r, screen.frameTexture, nullptr, &dst);
+  }
+  SDL_RenderPresent(r);
+}
+
+void PresentSurface() {
+  SDL_Surface* s = SDL_GetWindowSurface(screen.window);
+  if (s == nullptr) return;
+  if (s != screen.surface || s->w != screen.surfaceWidth || s->h != screen.surfaceHeight) {
+    screen.surface = s;
+    screen.surfaceWidth = s->w;
+    screen.surfaceHeight = s->h;
+    screen.view = FitScreen(s->w, s->h);
+    screen.columns = BuildSharpAxis(kScreenWidth, screen.view.w);
+    screen.rows = BuildSharpAxis(kScreenHeight, screen.view.h);
+    if (screen.staging != nullptr) SDL_FreeSurface(screen.staging);
+    screen.staging = nullptr;
+    if (!FourByteChannels(s->format)) {
+      screen.staging = SDL_CreateRGBSurfaceWithFormat(0, screen.view.w, screen.view.h, 32,
+                                                      SDL_PIXELFORMAT_XRGB8888);
+    }
+    screen.wholeWindow = true;
+  }
+  const Viewport& v = screen.view;
+  if (v.w <= 0 || v.h <= 0) return;
+  SDL_Rect dst = {v.x, v.y, v.w, v.h};
+  if (screen.wholeWindow) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+  SDL_Surface* target = screen.staging != nullptr ? screen.staging : s;
+  ConvertFrame(target->format);
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+  uint32_t* pixels = static_cast<uint32_t*>(target->pixels);
+  const int pitch = target->pitch / 4;
+  if (target == s) pixels += static_cast<ptrdiff_t>(v.y) * pitch + v.x;
+  ScaleSharp(screen.frame.data(), screen.columns, screen.rows, pixels, pitch, screen.rowCache);
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  if (target != s) SDL_BlitSurface(target, nullptr, s, &dst);
+  if (screen.wholeWindow) {
+    SDL_UpdateWindowSurface(screen.window);
+    screen.wholeWindow = false;
+  } else {
+    SDL_UpdateWindowSurfaceRects(screen.window, &dst, 1);
+  }
+}
+
+}  // namespace
+
+bool SdlScreenShow() {
+  if (screen.window != nullptr) return true;
+  screen.window = MakeWindow();
+  if (screen.window == nullptr) {
+    std::fprintf(stderr, "sdl: no window: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_Renderer* r = SDL_CreateRenderer(screen.window, -1, SDL_RENDERER_ACCELERATED);
+  std::string name;
+  if (r != nullptr && RealGpu(r, name)) {
+    screen.renderer = r;
+    screen.frameTexture =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+    SDL_SetTextureScaleMode(screen.frameTexture, SDL_ScaleModeNearest);
+    screen.path = "renderer " + name + " (GPU)";
+  } else {
+    screen.path = r != nullptr ? "window surface (" + name + " is no GPU)" : "window surface (no accelerated renderer)";
+    // The probe may have turned the window into an OpenGL one: start again with a plain window.
+    if (r != nullptr) {
+      SDL_DestroyRenderer(r);
+      SDL_DestroyWindow(screen.window);
+      screen.window = MakeWindow();
+      if (screen.window == nullptr) {
+        std::fprintf(stderr, "sdl: no window: %s\n", SDL_GetError());
+        return false;
+      }
+    }
+  }
+  screen.surface = nullptr;
+  screen.wholeWindow = true;
+  SDL_ShowWindow(screen.window);
+  SDL_RaiseWindow(screen.window);
+  return true;
+}
+
+void SdlScreenHide() {
+  FreeTextures();
+  if (screen.renderer != nullptr) SDL_DestroyRenderer(screen.renderer);
+  screen.renderer = nullptr;
+  if (screen.staging != nullptr) SDL_FreeSurface(screen.staging);
+  screen.staging = nullptr;
+  if (screen.window != nullptr) SDL_DestroyWindow(screen.window);
+  screen.window = nullptr;
+  screen.surface = nullptr;
+}
+
+bool SdlScreenShown() { return screen.window != nullptr; }
+
+void SdlScreenPresent() {
+  if (screen.window == nullptr) return;
+  if (screen.renderer != nullptr) {
+    PresentRenderer();
+  } else {
+    PresentSurface();
+  }
+}
+
+void SdlScreenToggleFullscreen() {
+  if (screen.window == nullptr) return;
+  const bool full = (SDL_GetWindowFlags(screen.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(screen.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  screen.wholeWindow = true;
+}
+
+std::string MachinePresentPath() { return screen.path; }

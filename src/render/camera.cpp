@@ -1,0 +1,69 @@
+// The camera transform: each vertex translated by the camera and turned by heading and pitch, in 1/256 steps.
+#include "render/camera.h"
+
+#include <cstring>
+
+#include "platform/arith.h"
+#include "platform/xms.h"
+#include "render/trig.h"
+#include "shell/game_state.h"
+
+namespace {
+
+// A product pair divided by 256 truncating toward zero; only the low 16 bits are kept.
+inline int16_t Turn(int32_t sum) { return Wrap16(DivTrunc(sum, 256)); }
+
+// Slot i of a vertex block: 8 * i formed in 16 bits and widened with its sign, so 4096 and above wrap.
+inline int32_t VertexOffset(int32_t i) { return Wrap16(8 * i); }
+
+// Does a 6-byte move at this offset stay inside a block of this size (the move fails otherwise)?
+inline bool FitsVertex(int32_t offset, const uint8_t* data, uint32_t size) {
+  return data != nullptr && offset >= 0 && static_cast<uint32_t>(offset) + 6u <= size;
+}
+
+// After the reduction an angle may still be negative (-359..-1); the table is read at the same angle
+// plus 360, never before its first entry.
+inline int16_t TableAngle(int16_t angle) { return angle < 0 ? static_cast<int16_t>(angle + 360) : angle; }
+
+}  // namespace
+
+void TransformVertices(int16_t sourceBlock, int16_t destinationBlock, int16_t count) {
+  game.cameraPitch = static_cast<int16_t>(game.cameraPitch % 360);
+  game.cameraYaw = static_cast<int16_t>(game.cameraYaw % 360);
+  game.cameraRoll = static_cast<int16_t>(game.cameraRoll % 360);
+
+  uint32_t sourceSize = 0;
+  uint32_t destinationSize = 0;
+  const uint8_t* source = XmsBlockData(sourceBlock, &sourceSize);
+  uint8_t* destination = XmsBlockData(destinationBlock, &destinationSize);
+
+  // The lookups do not change inside the loop.
+  const int32_t headingCos = Cos256(TableAngle(game.cameraYaw));
+  const int32_t headingSin = Sin256(TableAngle(game.cameraYaw));
+  const bool pitched = game.cameraPitch != 0;
+  const int32_t pitchCos = pitched ? Cos256(TableAngle(game.cameraPitch)) : 0;
+  const int32_t pitchSin = pitched ? Sin256(TableAngle(game.cameraPitch)) : 0;
+
+  // The work record: a move that would leave its block is refused and leaves the record as it was.
+  int16_t work[3] = {0, 0, 0};
+  for (int32_t i = 1; i <= count; ++i) {
+    const int32_t offset = VertexOffset(i);
+    if (FitsVertex(offset, source, sourceSize)) std::memcpy(work, source + offset, 6);
+
+    const int16_t x = Wrap16(work[0] - game.cameraX);
+    const int16_t y = Wrap16(work[1] - game.cameraY);
+    const int16_t z = Wrap16(work[2] - game.cameraZ);
+
+    work[0] = Turn(x * headingCos - z * headingSin);
+    work[2] = Turn(x * headingSin + z * headingCos);
+    work[1] = y;
+    if (pitched) {
+      const int32_t y1 = work[1];
+      const int32_t z1 = work[2];
+      work[1] = Turn(y1 * pitchCos - z1 * pitchSin);
+      work[2] = Turn(y1 * pitchSin + z1 * pitchCos);
+    }
+
+    if (FitsVertex(offset, destination, destinationSize)) std::memcpy(destination + offset, work, 6);
+  }
+}

@@ -1,0 +1,98 @@
+// Painting the frame's draw list from the farthest face to the nearest: flat, shaded, textured and
+// see-through faces, sprite pictures, or every record as an outline while the wireframe is on.
+#include "render/faces.h"
+
+#include <cstring>
+
+#include "platform/arith.h"
+#include "platform/kit.h"
+#include "platform/xms.h"
+#include "render/projection.h"
+#include "render/sprites.h"
+#include "shell/game_state.h"
+
+namespace {
+
+constexpr int16_t kDrawLayer = 1;
+constexpr int16_t kSeeThroughLayer = 13;
+constexpr int16_t kWireColour = 15;
+
+// Texture corners by corner code 0..3: (u, v).
+constexpr int16_t kCornerUV[4][2] = {{0, 63}, {63, 63}, {63, 0}, {0, 0}};
+
+struct TextureState {
+  int16_t lastCode = 0;
+  int16_t uv[3][2] = {{0, 0}, {0, 0}, {0, 0}};  // kept for corner codes outside 0..3
+};
+
+void LoadTexture(int texture) {
+  XmsToHost(game.textureBuffer.data(), game.xmsTexture[static_cast<size_t>(texture)], 0, kStagingBytes);
+}
+
+}  // namespace
+
+// The load tests in their order; codes 13 and 28 pass none of them and draw with whatever the buffer holds.
+int TextureToLoad(int16_t code, int16_t last) {
+  if (code == 10 && last != 10) return 5;
+  if (code == 11 && last != 11) return 1;
+  if (code == 12 && last != 12) return 2;
+  if (code > 13 && code < 28 && (last < 13 || last > 27)) return 4;
+  if (code > 399 && last < 400) return 5;
+  return 0;
+}
+
+namespace {
+
+void DrawTexturedFace(const int16_t (&w)[11], TextureState& state) {
+  const int16_t code = w[10];
+  for (int c = 0; c < 3; ++c) {
+    const int16_t corner = w[7 + c];
+    if (corner >= 0 && corner <= 3) {
+      state.uv[c][0] = kCornerUV[corner][0];
+      state.uv[c][1] = kCornerUV[corner][1];
+    }
+  }
+  if (const int texture = TextureToLoad(code, state.lastCode); texture != 0) LoadTexture(texture);
+  state.lastCode = code;
+
+  const int16_t layer = code < 400 ? kDrawLayer : kSeeThroughLayer;
+  if (layer == kSeeThroughLayer) ClearLayer(kSeeThroughLayer);
+  FillTriangleTextured(layer, w[1], w[2], w[3], w[4], w[5], w[6], state.uv[0][0], state.uv[0][1], state.uv[1][0],
+                       state.uv[1][1], state.uv[2][0], state.uv[2][1], game.textureBuffer);
+  // Texels of colour 0 leave the frame as it was: the grille shows what lies behind.
+  if (layer == kSeeThroughLayer) CopyLayerTransparent(kSeeThroughLayer, kDrawLayer);
+}
+
+}  // namespace
+
+void DrawFaces() {
+  uint32_t drawListSize = 0;
+  const uint8_t* drawList = XmsBlockData(game.xmsDrawList, &drawListSize);
+  TextureState texture;
+  int16_t w[11] = {};  // the record's words, 1-based
+  for (int k = game.faceCount - 1; k >= 0; --k) {
+    const int64_t offset = int64_t{kDrawRecordSlot} * game.faceOrder[static_cast<size_t>(k)].face;
+    if (drawList != nullptr && offset >= 0 && offset + 20 <= int64_t{drawListSize}) {
+      std::memcpy(&w[1], drawList + offset, 20);
+    }
+
+    if (game.wireframeOn != 0) {
+      DrawLine(kDrawLayer, w[1], w[2], w[3], w[4], kWireColour);
+      DrawLine(kDrawLayer, w[3], w[4], w[5], w[6], kWireColour);
+      DrawLine(kDrawLayer, w[5], w[6], w[1], w[2], kWireColour);
+      continue;
+    }
+
+    const int16_t code = w[10];
+    if (code == 0) {
+      // The third corner one row lower.
+      FillTriangle(kDrawLayer, w[1], w[2], w[3], w[4], w[5], Wrap16(w[6] + 1), w[7]);
+    } else if (code == 1) {
+      FillTriangleShaded(kDrawLayer, w[1], w[2], w[7], w[3], w[4], w[8], w[5], w[6], w[9]);
+    } else if ((code >= 10 && code <= 28) || (code >= 400 && code <= 405)) {
+      DrawTexturedFace(w, texture);
+    } else if (IsSpriteKind(code)) {
+      DrawSprite(w);
+    }
+  }
+}

@@ -1,0 +1,100 @@
+// Projection and face list: view-volume rejection, depth clamp, projection to the screen, winding test,
+// and the draw record and depth key of every face kept this frame.
+#include "render/projection.h"
+
+#include <cstring>
+
+#include "platform/arith.h"
+#include "platform/xms.h"
+#include "shell/game_state.h"
+
+namespace {
+
+struct Block {
+  uint8_t* data = nullptr;
+  uint32_t size = 0;
+};
+
+Block OpenBlock(int16_t handle) {
+  Block b;
+  b.data = XmsBlockData(handle, &b.size);
+  return b;
+}
+
+// One move between a block and a work record; refused (nothing copied) when it would leave the block.
+inline bool Fits(const Block& b, int64_t offset, uint32_t length) {
+  return b.data != nullptr && offset >= 0 && static_cast<uint64_t>(offset) + length <= b.size;
+}
+
+struct Vertex {
+  int16_t x = 0, y = 0, z = 0;
+};
+
+// The four side planes of the 90-degree view; a triangle is dropped only when all three corners lie
+// beyond the same one.
+inline bool BelowView(const Vertex& v) { return v.z < -v.y; }
+inline bool AboveView(const Vertex& v) { return v.z < v.y; }
+inline bool LeftOfView(const Vertex& v) { return v.x < -v.z; }
+inline bool RightOfView(const Vertex& v) { return v.z < v.x; }
+
+inline bool AllBeyond(bool (*beyond)(const Vertex&), const Vertex (&v)[3]) {
+  return beyond(v[0]) && beyond(v[1]) && beyond(v[2]);
+}
+
+}  // namespace
+
+void ProjectFaces(int16_t viewBlock, int16_t triangleBlock, int16_t count) {
+  const bool spritePass = triangleBlock == game.xmsSprites;
+  const Block view = OpenBlock(viewBlock);
+  const Block triangles = OpenBlock(triangleBlock);
+  const Block drawList = OpenBlock(game.xmsDrawList);
+
+  int16_t triangle[7] = {};
+  Vertex corner[3];
+  for (int32_t t = 1; t <= count; ++t) {
+    const int64_t triangleOffset = 16 * static_cast<int64_t>(t);
+    if (Fits(triangles, triangleOffset, 14)) std::memcpy(triangle, triangles.data + triangleOffset, 14);
+    if (triangle[6] < 0) continue;  // hidden or removed
+
+    for (int c = 0; c < 3; ++c) {
+      const int32_t vertexOffset = Wrap16(8 * triangle[c]);  // 16-bit slot arithmetic, as the transform
+      if (Fits(view, vertexOffset, 6)) std::memcpy(&corner[c], view.data + vertexOffset, 6);
+    }
+    if (AllBeyond(BelowView, corner) || AllBeyond(AboveView, corner) || AllBeyond(LeftOfView, corner) ||
+        AllBeyond(RightOfView, corner)) {
+      continue;
+    }
+
+    int16_t record[kDrawRecordWords] = {};
+    for (int c = 0; c < 3; ++c) {
+      if (corner[c].z <= 0) corner[c].z = 1;  // no near plane: what lies behind is pushed onto the eye
+      const int32_t z = corner[c].z;
+      record[2 * c] = Wrap16(DivTrunc(corner[c].x * 160, z) + 160);
+      record[2 * c + 1] = Wrap16(100 - DivTrunc(corner[c].y * 100, z));
+    }
+
+    if (!spritePass) {
+      // Clockwise on the screen means seen from behind.
+      const int32_t p = int32_t{Wrap16(record[0] - record[2])} * Wrap16(record[1] - record[5]);
+      const int32_t q = int32_t{Wrap16(record[0] - record[4])} * Wrap16(record[1] - record[3]);
+      if (p > q) continue;
+    }
+
+    // Never more faces than faceOrder holds: the faces past the last entry are left out of this frame.
+    if (game.faceCount >= kMaxFaces) continue;
+
+    record[6] = spritePass ? static_cast<int16_t>(t) : triangle[3];
+    record[7] = triangle[4];
+    record[8] = triangle[5];
+    record[9] = triangle[6];
+
+    const int16_t depthSum = Wrap16(corner[0].z + corner[1].z + corner[2].z);
+    const int16_t key = static_cast<int16_t>(depthSum / 3);
+
+    const int16_t n = Wrap16(game.faceCount + 1);
+    game.faceOrder[static_cast<size_t>(game.faceCount)] = FaceOrderEntry{key, n};
+    game.faceCount = n;
+    const int64_t recordOffset = int64_t{kDrawRecordSlot} * n;
+    if (Fits(drawList, recordOffset, 20)) std::memcpy(drawList.data + recordOffset, record, 20);
+  }
+}

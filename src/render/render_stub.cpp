@@ -1,1 +1,0 @@
-// Until the renderer is built.

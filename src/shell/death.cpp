@@ -1,0 +1,32 @@
+// The death sequence: the scream, the fade to dark red, and the game carried on from the slot saved last.
+#include "media/media.h"
+#include "platform/kit.h"
+#include "shell/game_state.h"
+#include "shell/shell.h"
+#include "world/saved_games.h"
+
+void PlayerDied() {
+  if (game.soundOn == 1) PlaySound(7, 6, 22050, 0);
+
+  // Seventy steps of three retraces each: about three seconds.
+  for (int step = 0; step < 70; ++step) {
+    FadeStepToColour(40, 0, 0);
+    WaitRetrace(3);
+  }
+  ClearLayer(0);
+
+  // The screen is dark red now: the game palette comes back from its file.
+  LoadBsaveData("DATA\\mainpal.dat", game.palette);
+  SetPalette(game.palette.data());
+
+  game.forwardSpeed = 0;
+  game.strafeSpeed = 0;
+  game.quickTurnFrames = 0;
+  game.wireframeOn = 0;
+  for (int door = 20; door <= 23; ++door) {
+    game.doorCounter[door] = 0;
+    game.doorOpen[door] = 0;
+  }
+
+  LoadGame(game.restoreSlot);
+}

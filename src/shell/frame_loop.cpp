@@ -1,0 +1,62 @@
+// The frame loop of brask: one pass composes a frame in layer 1, runs the player's input and the world,
+// shows the frame and waits for the next tick of the 30-per-second timer.
+#include "game/collision_map.h"
+#include "game/input.h"
+#include "platform/harness.h"
+#include "platform/kit.h"
+#include "render/camera.h"
+#include "render/faces.h"
+#include "render/projection.h"
+#include "render/status_bar.h"
+#include "shell/game_state.h"
+#include "shell/shell.h"
+
+namespace {
+constexpr int16_t kEsc = 1;
+}
+
+bool RunFrame() {
+  // 1-2. Sky and floor.
+  CopyLayer(3, 1);
+  FillBox(1, 0, game.horizonRow, 319, 199, game.floorColour);
+
+  // 3. World, door and sprite vertices into camera space.
+  TransformVertices(game.xmsWorldVertices, game.xmsWorldView, game.worldVertexCount);
+  TransformVertices(game.xmsDoorVertices, game.xmsDoorView, game.doorVertexCount);
+  TransformVertices(game.xmsSpriteVertices, game.xmsSpriteView, game.spriteVertexCount);
+
+  // 4-6. This frame's face list, back to front.
+  game.faceCount = 0;
+  ProjectFaces(game.xmsWorldView, game.xmsWorldTriangles, game.worldTriangleCount);
+  ProjectFaces(game.xmsDoorView, game.xmsDoorTriangles, game.doorTriangleCount);
+  ProjectFaces(game.xmsSpriteView, game.xmsSprites, game.spriteCount);
+  SortRecords(game.faceOrder.data(), game.faceCount, 4, 0);
+
+  // 7-10. The faces, the player, the world, the frame rate.
+  DrawFaces();
+  ReadPlayerInput();
+  GameplayStep();
+  if (game.fpsOverlayOn != 0) DrawFpsOverlay();
+
+  // 11-12. The status bar over the scene (its colour 0 lets the scene through), then the whole frame at once.
+  CopyRegion(6, 0, 169, 319, 199, 1, 0, 169);
+  CopyLayer(1, 0);
+
+  // 13. A slow frame finds its tick already pending; ticks never pile up.
+  while (FrameReady() == 0) {
+  }
+
+  // 14. Death runs before Esc is looked at.
+  if (game.health <= 0) PlayerDied();
+
+  // 15. Esc is looked at once a frame, here.
+  return KeyDown(kEsc) != 0;
+}
+
+void RunFrameLoop() {
+  for (;;) {
+    HarnessFrameStart();
+    if (RunFrame()) break;
+    if (HarnessShouldQuit()) break;
+  }
+}

@@ -1,0 +1,51 @@
+// Writes the fuzzers' small seed corpus with our own writers: a few pictures, sounds and animations.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "media/media.h"
+
+namespace {
+void Save(const std::string& path, const std::vector<uint8_t>& bytes, size_t prefix = 0) {
+  std::ofstream out(path, std::ios::binary);
+  // Picture targets take an origin from their first two bytes.
+  for (size_t i = 0; i < prefix; ++i) out.put(static_cast<char>(4 * i));
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) return 1;
+  const std::filesystem::path dir = argv[1];
+  for (const char* kind : {"bsave", "bmp", "pcx", "wav", "fli"}) std::filesystem::create_directories(dir / kind);
+  std::array<uint8_t, 768> palette{};
+  for (int i = 0; i < 768; ++i) palette[i] = static_cast<uint8_t>(i % 64);
+  std::vector<uint8_t> small(12 * 5), screen(64000);
+  for (size_t i = 0; i < small.size(); ++i) small[i] = static_cast<uint8_t>(i / 4);
+  for (size_t i = 0; i < screen.size(); ++i) screen[i] = static_cast<uint8_t>(i % 320 / 40 + i / 8000);
+  Save((dir / "bsave/block").string(), EncodeBsavePicture(small.data(), 12, 5, palette.data()), 2);
+  Save((dir / "bsave/bare").string(), EncodeBsavePicture(small.data(), 12, 5, nullptr), 2);
+  Save((dir / "bsave/screen").string(), EncodeBsavePicture(screen.data(), 320, 200, nullptr), 2);
+  Save((dir / "bmp/small").string(), EncodeBmp(small.data(), 12, 5, palette.data()), 2);
+  Save((dir / "bmp/odd").string(), EncodeBmp(small.data(), 5, 3, palette.data()), 2);
+  // A PCX of 12 x 5 pixels in runs, then the palette.
+  std::vector<uint8_t> pcx(128, 0);
+  pcx[0] = 0x0A, pcx[1] = 5, pcx[2] = 1, pcx[3] = 8, pcx[8] = 11, pcx[10] = 4;
+  for (int i = 0; i < 15; ++i) pcx.insert(pcx.end(), {0xC4, static_cast<uint8_t>(i)});
+  pcx.push_back(0x0C);
+  for (int i = 0; i < 768; ++i) pcx.push_back(static_cast<uint8_t>(i));
+  Save((dir / "pcx/runs").string(), pcx, 2);
+  Save((dir / "wav/short").string(), EncodeWav(std::vector<uint8_t>(40, 0x90), 11025));
+  std::vector<FliFrame> frames(3);
+  frames[0].pixels = screen;
+  frames[0].palette = palette;
+  frames[1] = frames[0];
+  for (int x = 0; x < 320; x += 9) frames[1].pixels[100 * 320 + x] = 7;
+  frames[2] = frames[1];
+  std::fill(frames[2].pixels.begin(), frames[2].pixels.end(), 0);
+  frames[2].palette[5] = 1;
+  Save((dir / "fli/three").string(), EncodeFli(frames, 2));
+  return 0;
+}

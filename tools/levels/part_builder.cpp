@@ -1,0 +1,142 @@
+// A parsed part turned into its eight files: wall faces on the squares of solid cells, door slabs in
+// their strips, sprites where the collision map marks them, the map, the triggers and the ini groups.
+#include <map>
+#include <tuple>
+
+#include "tools/levels/level_geometry.h"
+#include "tools/levels/level_legend.h"
+#include "tools/levels/part_rules.h"
+
+namespace {
+
+struct Mesh {
+  std::vector<VertexRecord>* vertices;
+  std::vector<TriangleRecord>* triangles;
+  std::map<std::tuple<int, int, int>, int16_t> index;
+
+  int16_t Vertex(int x, int y, int z) {
+    const auto key = std::make_tuple(x, y, z);
+    const auto found = index.find(key);
+    if (found != index.end()) return found->second;
+    const auto n = static_cast<int16_t>(vertices->size());
+    vertices->push_back({static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z)});
+    index.emplace(key, n);
+    return n;
+  }
+};
+
+struct FaceStyle {
+  int16_t kind;
+  int16_t flat, top, bottom;
+};
+
+int16_t ShadeAt(const FaceStyle& s, int y) {
+  return static_cast<int16_t>(s.bottom + ((s.top - s.bottom) * y + (y >= 0 ? 50 : -50)) / kWallHeight);
+}
+
+// An upright face from (ax, az) on the left to (bx, bz) on the right as seen from its front, cut into
+// columns x rows quads of two triangles each, both wound counter-clockwise as the viewer sees them.
+void EmitFace(Mesh& m, int ax, int az, int bx, int bz, int columns, int rows, int height, const FaceStyle& s) {
+  for (int i = 0; i < columns; ++i) {
+    const int x0 = ax + (bx - ax) * i / columns, z0 = az + (bz - az) * i / columns;
+    const int x1 = ax + (bx - ax) * (i + 1) / columns, z1 = az + (bz - az) * (i + 1) / columns;
+    for (int j = 0; j < rows; ++j) {
+      const int y0 = height * j / rows, y1 = height * (j + 1) / rows;
+      const int16_t bl = m.Vertex(x0, y0, z0), br = m.Vertex(x1, y0, z1);
+      const int16_t tr = m.Vertex(x1, y1, z1), tl = m.Vertex(x0, y1, z0);
+      const int16_t yOf[4] = {static_cast<int16_t>(y0), static_cast<int16_t>(y0), static_cast<int16_t>(y1),
+                              static_cast<int16_t>(y1)};
+      const int16_t corner[2][3] = {{0, 1, 2}, {0, 2, 3}};
+      const int16_t vertex[4] = {bl, br, tr, tl};
+      for (const auto& tri : corner) {
+        TriangleRecord t;
+        for (int k = 0; k < 3; ++k) {
+          t.w[k] = vertex[tri[k]];
+          if (s.kind == 0) t.w[3 + k] = k == 0 ? s.flat : int16_t{0};
+          else if (s.kind == 1) t.w[3 + k] = ShadeAt(s, yOf[tri[k]]);
+          else t.w[3 + k] = tri[k];   // the texture corner: 0 bottom left, 1 bottom right, 2 top right, 3 top left
+        }
+        t.w[6] = s.kind;
+        m.triangles->push_back(t);
+      }
+    }
+  }
+}
+
+// The four sides of the box [xa, xb] x [za, zb], each facing outward.
+void EmitBox(Mesh& m, int xa, int xb, int za, int zb, int width, const FaceStyle& s) {
+  auto columns = [&](int length) { return length >= width ? length / width : 1; };
+  EmitFace(m, xb, zb, xa, zb, columns(xb - xa), 2, kWallHeight, s);   // facing +Z
+  EmitFace(m, xa, za, xb, za, columns(xb - xa), 2, kWallHeight, s);   // facing -Z
+  EmitFace(m, xa, zb, xa, za, columns(zb - za), 2, kWallHeight, s);   // facing -X
+  EmitFace(m, xb, za, xb, zb, columns(zb - za), 2, kWallHeight, s);   // facing +X
+}
+
+}  // namespace
+
+void BuildGeometry(const PartGrid& g, CompiledPart& out) {
+  const PartSource& s = *g.source;
+  Mesh world{&out.worldVertices, &out.worldTriangles, {}};
+  for (int r = 1; r <= g.rows; ++r) {
+    for (int c = 1; c <= g.cols; ++c) {
+      const CellLook look = LookOf(g.At(r, c));
+      if (!look.solid) continue;
+      const FaceStyle style{look.kind, s.flatColour, s.shadeTop, s.shadeBottom};
+      // A grille is drawn as few, tall triangles: each see-through triangle costs a whole-layer copy.
+      const int rowsOfFace = look.kind == 400 ? 1 : 2;
+      const int x0 = CellLeft(c), x1 = x0 + 100, z0 = CellBottom(r, g.rows), z1 = z0 + 100;
+      if (g.Open(r - 1, c)) EmitFace(world, x1, z1, x0, z1, 2, rowsOfFace, kWallHeight, style);
+      if (g.Open(r + 1, c)) EmitFace(world, x0, z0, x1, z0, 2, rowsOfFace, kWallHeight, style);
+      if (g.Open(r, c - 1)) EmitFace(world, x0, z1, x0, z0, 2, rowsOfFace, kWallHeight, style);
+      if (g.Open(r, c + 1)) EmitFace(world, x1, z0, x1, z1, 2, rowsOfFace, kWallHeight, style);
+    }
+  }
+
+  Mesh doors{&out.doorVertices, &out.doorTriangles, {}};
+  for (const DoorPlace& d : g.doors) {
+    const DoorRule& rule = kDoorRules[d.code - 20];
+    const int x0 = CellLeft(d.c), z0 = CellBottom(d.r, g.rows);
+    const FaceStyle style{static_cast<int16_t>(d.code), 0, 0, 0};
+    // Door faces are cut narrower than walls: the player can stand close to a closed door.
+    if (rule.acrossX) EmitBox(doors, x0 + rule.slabFrom, x0 + rule.slabTo, z0, z0 + 100, 25, style);
+    else EmitBox(doors, x0, x0 + 100, z0 + rule.slabFrom, z0 + rule.slabTo, 25, style);
+  }
+
+  for (const SpritePlace& p : g.sprites) {
+    const int kind = p.what.kind;
+    const int xc = CellLeft(p.c) + 50, zc = CellBottom(p.r, g.rows) + 50;
+    VertexRecord foot1{static_cast<int16_t>(xc), 0, static_cast<int16_t>(zc)}, foot2 = foot1, top = foot1;
+    top.y = static_cast<int16_t>(SpriteHeight(kind));
+    if (kind >= 50 && kind <= 57) {
+      // On the wall of its side, just in front of it; corner 3 above corner 1, the viewer's left.
+      const bool large = kind <= 53;
+      const int half = large ? 18 : 7, bottom = large ? 25 : 30, height = large ? 70 : 50;
+      const int x0 = CellLeft(p.c), z0 = CellBottom(p.r, g.rows);
+      int lx = xc, lz = zc, rx = xc, rz = zc;
+      switch (kind % 4) {
+        case 0: lz = rz = z0 + 100 - 3; lx = xc - half; rx = xc + half; break;
+        case 1: lx = rx = x0 + 3; lz = zc - half; rz = zc + half; break;
+        case 2: lz = rz = z0 + 3; lx = xc + half; rx = xc - half; break;
+        default: lx = rx = x0 + 100 - 3; lz = zc + half; rz = zc - half; break;
+      }
+      foot1 = {static_cast<int16_t>(lx), static_cast<int16_t>(bottom), static_cast<int16_t>(lz)};
+      foot2 = {static_cast<int16_t>(rx), static_cast<int16_t>(bottom), static_cast<int16_t>(rz)};
+      top = foot1;
+      top.y = static_cast<int16_t>(bottom + height);
+    }
+    const auto first = static_cast<int16_t>(out.spriteVertices.size());
+    out.spriteVertices.push_back(foot1);
+    out.spriteVertices.push_back(foot2);
+    out.spriteVertices.push_back(top);
+    TriangleRecord t;
+    t.w = {first, static_cast<int16_t>(first + 1), static_cast<int16_t>(first + 2), static_cast<int16_t>(p.r),
+           static_cast<int16_t>(p.c), 0, static_cast<int16_t>(kind)};
+    if (kind == 300) t.w[5] = 10;          // standing, whole
+    if (kind >= 321) {
+      t.w[3] = -1;                          // no walking direction yet
+      t.w[4] = p.what.health;
+      t.w[5] = 1;                           // ready
+    }
+    out.sprites.push_back(t);
+  }
+}
