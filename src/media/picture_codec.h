@@ -28,12 +28,8 @@ struct PictureTarget {
     const long y = static_cast<long>(originY) + row;
     if (pixels != nullptr && x >= 0 && x < width && y >= 0 && y < height) pixels[y * width + x] = value;
   }
-  // Screen pictures are copied byte after byte from the origin's byte onward, rows running on.
-  void PutLinear(long offset, uint8_t value) const {
-    const long at = static_cast<long>(originY) * width + originX + offset;
-    if (pixels != nullptr && at >= 0 && at < static_cast<long>(width) * height) pixels[at] = value;
-  }
-  // count bytes of a screen picture from offset on, those outside the destination dropped.
+  // Screen pictures are copied byte after byte from the origin's byte onward, rows running on: count
+  // bytes from offset on, those outside the destination dropped.
   void PutLinearRun(long offset, const uint8_t* bytes, long count) const {
     if (pixels == nullptr) return;
     long at = static_cast<long>(originY) * width + originX + offset;

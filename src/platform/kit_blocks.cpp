@@ -67,14 +67,19 @@ void GetBlock(int16_t l, int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::sp
   block[1] = static_cast<uint8_t>((width * 8) >> 8);
   block[2] = static_cast<uint8_t>(height);
   block[3] = static_cast<uint8_t>(height >> 8);
+  // Pixels off the layer read as colour 0.
   uint8_t* out = block.data() + kBlockHeader;
-  for (int row = 0; row < height; ++row) {
-    const int y = y1 + row;
-    for (int col = 0; col < width; ++col) {
-      const int x = x1 + col;
-      const bool inside = x >= 0 && y >= 0 && x < kLayerWidth && y < kLayerHeight;
-      *out++ = inside ? p[y * kLayerWidth + x] : 0;
+  const Visible v = Clip(x1, y1, width, height);
+  const auto rowBytes = static_cast<size_t>(width);
+  for (int row = 0; row < height; ++row, out += rowBytes) {
+    if (row < v.row0 || row > v.row1 || v.col0 > v.col1) {
+      std::memset(out, 0, rowBytes);
+      continue;
     }
+    const auto left = static_cast<size_t>(v.col0), inside = static_cast<size_t>(v.col1 - v.col0 + 1);
+    std::memset(out, 0, left);
+    std::memcpy(out + left, p + (y1 + row) * kLayerWidth + x1 + v.col0, inside);
+    std::memset(out + left + inside, 0, rowBytes - left - inside);
   }
 }
 

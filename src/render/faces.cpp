@@ -2,10 +2,12 @@
 // see-through faces, sprite pictures, or every record as an outline while the wireframe is on.
 #include "render/faces.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/arith.h"
 #include "platform/kit.h"
+#include "platform/kit_fast.h"
 #include "platform/xms.h"
 #include "render/projection.h"
 #include "render/sprites.h"
@@ -20,10 +22,27 @@ constexpr int16_t kWireColour = 15;
 // Texture corners by corner code 0..3: (u, v).
 constexpr int16_t kCornerUV[4][2] = {{0, 63}, {63, 63}, {63, 0}, {0, 0}};
 
+// Layer 13 is this loop's own scratch: after the first see-through face has cleared it whole, only the
+// rectangle the last face filled can hold anything but colour 0, so clearing and copying that rectangle
+// leaves both layers as clearing and copying the whole layer would.
+struct Rect {
+  int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+};
+
 struct TextureState {
   int16_t lastCode = 0;
   int16_t uv[3][2] = {{0, 0}, {0, 0}, {0, 0}};  // kept for corner codes outside 0..3
+  bool scratchCleared = false;
+  Rect scratchUsed;
 };
+
+// The screen pixels a fill of the triangle can touch: its corners' box on the layer (an edge walk never
+// leaves the span of its two ends).
+Rect TriangleBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3) {
+  return Rect{std::max<int>({std::min({x1, x2, x3}), 0}), std::max<int>({std::min({y1, y2, y3}), 0}),
+              std::min<int>({std::max({x1, x2, x3}), kLayerWidth - 1}),
+              std::min<int>({std::max({y1, y2, y3}), kLayerHeight - 1})};
+}
 
 void LoadTexture(int texture) {
   XmsToHost(game.textureBuffer.data(), game.xmsTexture[static_cast<size_t>(texture)], 0, kStagingBytes);
@@ -56,11 +75,21 @@ void DrawTexturedFace(const int16_t (&w)[11], TextureState& state) {
   state.lastCode = code;
 
   const int16_t layer = code < 400 ? kDrawLayer : kSeeThroughLayer;
-  if (layer == kSeeThroughLayer) ClearLayer(kSeeThroughLayer);
+  if (layer == kSeeThroughLayer) {
+    if (!state.scratchCleared) {
+      ClearLayer(kSeeThroughLayer);
+      state.scratchCleared = true;
+    } else {
+      ClearLayerRows(kSeeThroughLayer, state.scratchUsed.y1, state.scratchUsed.y2);
+    }
+  }
   FillTriangleTextured(layer, w[1], w[2], w[3], w[4], w[5], w[6], state.uv[0][0], state.uv[0][1], state.uv[1][0],
                        state.uv[1][1], state.uv[2][0], state.uv[2][1], game.textureBuffer);
   // Texels of colour 0 leave the frame as it was: the grille shows what lies behind.
-  if (layer == kSeeThroughLayer) CopyLayerTransparent(kSeeThroughLayer, kDrawLayer);
+  if (layer == kSeeThroughLayer) {
+    const Rect& used = state.scratchUsed = TriangleBox(w[1], w[2], w[3], w[4], w[5], w[6]);
+    CopyLayerTransparentRect(kSeeThroughLayer, kDrawLayer, used.x1, used.y1, used.x2, used.y2);
+  }
 }
 
 }  // namespace

@@ -23,26 +23,31 @@ void LoadPictureOrFail(int16_t layer, int16_t x, int16_t y, const std::string& f
 }
 
 // Each record goes into its slot as soon as it is read; a slot past the block's end fails the move,
-// which is how a count too large for its block ends the game.
-void StoreVertex(int16_t handle, int16_t slot, const VertexRecord& v) {
-  const int16_t words[3] = {v.x, v.y, v.z};
-  const uint32_t offset = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(slot * 8)));
-  if (XmsFromHost(handle, offset, words, kVertexRecordBytes) == 0) FatalError();
+// which is how a count too large for its block ends the game. The kit has no error of its own for a
+// failed move (its text would be blank), so the line names the file and the record that did not fit.
+void RecordDoesNotFit(const FieldFile& file, int16_t slot) {
+  FileFailure(file.name, "Record " + NumberText(slot) + " does not fit in its extended-memory block");
 }
 
-void StoreTriangle(int16_t handle, int16_t slot, const TriangleRecord& t) {
+void StoreVertex(const FieldFile& file, int16_t handle, int16_t slot, const VertexRecord& v) {
+  const int16_t words[3] = {v.x, v.y, v.z};
+  const uint32_t offset = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(slot * 8)));
+  if (XmsFromHost(handle, offset, words, kVertexRecordBytes) == 0) RecordDoesNotFit(file, slot);
+}
+
+void StoreTriangle(const FieldFile& file, int16_t handle, int16_t slot, const TriangleRecord& t) {
   std::array<int16_t, 7> words = t.w;
   for (int i = 0; i < 3; ++i) words[i] = static_cast<int16_t>(words[i] + 1);
   const uint32_t offset = static_cast<uint32_t>(slot) * kTriangleSlotBytes;
-  if (XmsFromHost(handle, offset, words.data(), kTriangleRecordBytes) == 0) FatalError();
+  if (XmsFromHost(handle, offset, words.data(), kTriangleRecordBytes) == 0) RecordDoesNotFit(file, slot);
 }
 
 void ReadVertices(FieldFile& file, int16_t handle, int16_t count) {
-  for (int16_t k = 1; k <= count && k > 0; ++k) StoreVertex(handle, k, ReadVertexRecord(file));
+  for (int16_t k = 1; k <= count && k > 0; ++k) StoreVertex(file, handle, k, ReadVertexRecord(file));
 }
 
 void ReadTriangles(FieldFile& file, int16_t handle, int16_t count, int16_t vertexCount) {
-  for (int16_t k = 1; k <= count && k > 0; ++k) StoreTriangle(handle, k, ReadTriangleRecord(file, vertexCount));
+  for (int16_t k = 1; k <= count && k > 0; ++k) StoreTriangle(file, handle, k, ReadTriangleRecord(file, vertexCount));
 }
 
 void ShowLoadingScreen(int16_t level) {

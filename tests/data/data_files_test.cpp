@@ -64,7 +64,8 @@ bool ReadPicture(const std::string& hostPath, Picture& p) {
   return DecodePicture(bytes, p, reason);
 }
 
-TEST_F(GeneratedTreeTest, SpriteSheetsLoadAsScreensAndEveryCutHoldsAPicture) {
+// The sheets into layers 7..11 as the level loader puts them.
+void LoadSheets() {
   const char* sheets[] = {"DATA\\SPRITES\\enemy1.bsv", "DATA\\SPRITES\\enemy2.bsv", "DATA\\SPRITES\\enemy3.bsv",
                           "DATA\\SPRITES\\spr1.bsv", "DATA\\SPRITES\\spr2.bsv"};
   for (int16_t i = 0; i < 5; ++i) {
@@ -73,6 +74,10 @@ TEST_F(GeneratedTreeTest, SpriteSheetsLoadAsScreensAndEveryCutHoldsAPicture) {
     EXPECT_EQ(w, 320);
     EXPECT_EQ(h, 200);
   }
+}
+
+TEST_F(GeneratedTreeTest, SpriteSheetsLoadAsScreensAndEveryCutHoldsAPicture) {
+  LoadSheets();
   for (const Cut& c : kCuts) {
     int drawn = 0;
     for (int y = c.y1; y <= c.y2; ++y)
@@ -84,6 +89,7 @@ TEST_F(GeneratedTreeTest, SpriteSheetsLoadAsScreensAndEveryCutHoldsAPicture) {
 
 TEST_F(GeneratedTreeTest, EnemiesStandOnTheBottomRowOfTheirPictures) {
   // The put scales the rectangle to the sprite's height, so the feet must reach the last row.
+  LoadSheets();
   for (const Cut& c : kCuts) {
     if (c.layer > 9) continue;
     int bottom = 0;

@@ -15,11 +15,22 @@
 
 namespace data_test {
 
+// Removes the generated tree when the test program ends.
+struct RemoveAtExit {
+  std::filesystem::path path;
+  ~RemoveAtExit() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
+
 // Generates the tree once; returns the folder that holds DATA.
 inline const std::filesystem::path& GeneratedRoot() {
+  static RemoveAtExit cleanup;
   static const std::filesystem::path root = [] {
     char name[] = "/tmp/brask-data-XXXXXX";
     if (!mkdtemp(name)) return std::filesystem::path();
+    cleanup.path = name;
     art::DataTreeOptions options;
     options.outDir = std::string(name) + "/DATA";
     options.contentDir = std::string(BRASK_SOURCE_DIR) + "/content";

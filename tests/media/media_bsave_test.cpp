@@ -127,6 +127,12 @@ TEST(BsaveReader, ScreenPictureRunsOnFromItsOriginAndStopsAtTheLayerEnd) {
   EXPECT_TRUE(std::equal(screen.begin(), screen.begin() + 310, g.layer() + 199 * 320 + 10));
   EXPECT_EQ(g.at(9, 199), 0x11);
   EXPECT_TRUE(g.marginsIntact());
+  // Before the layer's first byte: those bytes fall off the front.
+  GuardedLayer h;
+  ASSERT_EQ(h.load(file, -10, 0, nullptr), 0);
+  EXPECT_TRUE(std::equal(screen.begin() + 10, screen.end(), h.layer()));
+  EXPECT_EQ(h.at(310, 199), 0x11);
+  EXPECT_TRUE(h.marginsIntact());
 }
 
 TEST(BsaveReader, BlockOutsideTheLayerIsCutAtItsEdges) {

@@ -99,8 +99,8 @@ std::pair<Canvas, Canvas> BuildSky(int level) {
     for (int y = int(std::ceil(far)); y < 200; ++y) {
       const double slope = (farL - farR) * 0.08;
       double l = st.farLevel + slope - (y - far) * 0.0015 + 0.08 * (TileNoise(x / 6.0, y / 6.0, 106, 40, 9) - 0.5);
-      if (level == 1 && y - far < 4 && far < 92) l = 0.95;  // snow on the peaks
-      pano.At(x, y) = ShadeDither(level == 1 && y - far < 4 && far < 92 ? kGrey : st.farRamp, l, x, y);
+      if (level == 1 && far < 92) l += std::max(0.0, 0.35 - (y - far) * 0.03);  // snow on the peaks
+      pano.At(x, y) = ShadeDither(st.farRamp, l, x, y);
     }
     if (level == 3) {
       // Buildings: blocks of periodic widths with lit windows.

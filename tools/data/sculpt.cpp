@@ -139,8 +139,18 @@ void Intersect(const Shape& s, Vec o, Vec d, Hit& h) {
         tFar = std::min(tFar, t2);
       }
       if (tNear > tFar || tNear <= 1e-6 || tNear >= h.t) return;
-      Vec nl{0, 0, 0};
-      (axisNear == 0 ? nl.x : axisNear == 1 ? nl.y : nl.z) = signNear;
+      double nla[3] = {0, 0, 0};
+      nla[axisNear] = signNear;
+      if (s.bevel > 0) {
+        // Near an edge the normal turns toward the neighbouring face, as on a rounded edge.
+        for (int i = 0; i < 3; ++i) {
+          if (i == axisNear) continue;
+          const double p = oa[i] + da[i] * tNear;
+          const double into = std::fabs(p) - (ha[i] - s.bevel);
+          if (into > 0) nla[i] = (p > 0 ? 1.0 : -1.0) * std::min(1.0, into / s.bevel) * 1.4;
+        }
+      }
+      const Vec nl = Normalize({nla[0], nla[1], nla[2]});
       h.t = tNear;
       h.n = {m[0] * nl.x + m[1] * nl.y + m[2] * nl.z, m[3] * nl.x + m[4] * nl.y + m[5] * nl.z,
              m[6] * nl.x + m[7] * nl.y + m[8] * nl.z};
@@ -153,6 +163,8 @@ struct Sample {
   bool hit = false;
   int ramp = 0;
   double level = 0;
+  int material = -1;
+  double t = 0;
 };
 
 Sample Trace(const Scene& scene, Vec o, Vec d, const RenderOptions& opt) {
@@ -172,14 +184,16 @@ Sample Trace(const Scene& scene, Vec o, Vec d, const RenderOptions& opt) {
   const Vec l = Normalize(opt.light);
   const Vec half = Normalize(l - d);
   const double diffuse = std::max(0.0, Dot(n, l));
-  const double spec = std::pow(std::max(0.0, Dot(n, half)), 18.0);
-  double level = (opt.ambient + (1 - opt.ambient) * diffuse) * m.bright + m.shine * spec;
+  const double specular = std::pow(std::max(0.0, Dot(n, half)), 18.0);
+  double level = (opt.ambient + (1 - opt.ambient) * diffuse) * m.bright + m.shine * specular;
   int ramp = m.ramp;
   if (m.pattern) m.pattern(p, n, ramp, level);
   level += m.glow;
   s.hit = true;
   s.ramp = ramp;
   s.level = level;
+  s.material = scene.shapes[size_t(which)].material;
+  s.t = best.t;
   return s;
 }
 
@@ -194,6 +208,16 @@ void Finish(Canvas& out, const std::vector<Sample>& samples, int w, int h, const
           return xx < 0 || yy < 0 || xx >= w || yy >= h || !samples[size_t(yy * w + xx)].hit;
         };
         if (empty(x - 1, y) || empty(x + 1, y) || empty(x, y - 1) || empty(x, y + 1)) level = level * 0.6 - 0.05;
+      }
+      if (opt.creases) {
+        // A line where a nearer part or another material begins, on the far side of the edge.
+        auto behind = [&](int xx, int yy) {
+          if (xx < 0 || yy < 0 || xx >= w || yy >= h) return false;
+          const Sample& o = samples[size_t(yy * w + xx)];
+          if (!o.hit) return false;
+          return o.t < s.t * 0.97 || (o.material != s.material && o.t < s.t);
+        };
+        if (behind(x - 1, y) || behind(x + 1, y) || behind(x, y - 1) || behind(x, y + 1)) level = level * 0.5 - 0.04;
       }
       uint8_t c = ShadeDither(s.ramp, level, x, y);
       if (c == 0) c = 1;
@@ -263,6 +287,14 @@ void Scene::Box(Vec centre, Vec half, int material, double yaw, double pitch, do
   s.boundCentre = centre;
   s.boundRadius = std::sqrt(Dot(half, half));
   shapes.push_back(s);
+}
+
+void Scene::OrientedBox(Vec centre, Vec half, Vec xAxis, Vec yAxis, Vec zAxis, int material) {
+  Box(centre, half, material);
+  double* m = shapes.back().rot;
+  m[0] = xAxis.x, m[1] = yAxis.x, m[2] = zAxis.x;
+  m[3] = xAxis.y, m[4] = yAxis.y, m[5] = zAxis.y;
+  m[6] = xAxis.z, m[7] = yAxis.z, m[8] = zAxis.z;
 }
 
 Canvas Render(const Scene& scene, const OrthoView& view, const RenderOptions& options) {

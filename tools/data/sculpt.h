@@ -38,6 +38,7 @@ struct Shape {
   Vec boundCentre;
   double boundRadius = 0;
   int material = 0;
+  double bevel = 0;  // box: the width of the rounded band along each edge
 };
 
 struct Scene {
@@ -50,6 +51,8 @@ struct Scene {
   void Cylinder(Vec a, Vec b, double r, int material);
   // yaw turns about the vertical axis, pitch about x, roll about z (degrees).
   void Box(Vec centre, Vec half, int material, double yaw = 0, double pitch = 0, double roll = 0);
+  // A box whose local axes are the given unit vectors.
+  void OrientedBox(Vec centre, Vec half, Vec xAxis, Vec yAxis, Vec zAxis, int material);
 };
 
 // Orthographic view: the world rectangle whose top-left is (left, top), unitsPerPixel across.
@@ -69,6 +72,7 @@ struct PerspectiveView {
 
 struct RenderOptions {
   bool outline = true;     // darken the pixels at the silhouette
+  bool creases = false;    // also darken a part where another part passes in front of it
   Vec light = {-0.5, 0.62, 0.6};
   double ambient = 0.2;
 };

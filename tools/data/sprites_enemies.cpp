@@ -21,7 +21,7 @@ struct Style {
 Style StyleOf(int kind) {
   if (kind == 321) return {321, kGreen, kKhaki, kSkin, kKhaki, kWood, kSteel, kFire, 1.0, 4.3, 0};
   if (kind == 322) return {322, kWood, kRed, kRed, -1, kGrey, kSteel, kFire, 1.45, 4.6, 12};
-  return {323, kNight, kSteel, kSkin, kSky, kSteel, kViolet, kTeal, 1.1, 4.2, 0};
+  return {323, kNight, kSky, kSkin, kSky, kSteel, kViolet, kTeal, 1.1, 4.2, 0};
 }
 
 struct Leg {
@@ -70,8 +70,8 @@ Material Mat(int ramp, double bright = 1.0, double glow = 0.0, double shine = 0.
 // The figure stands 55 units tall with its feet on y = 0 and faces the viewer (+z).
 Scene Figure(const Style& st, const Pose& pose) {
   Scene sc;
-  const int mUniform = sc.AddMaterial(Mat(st.uniform, st.kind == 323 ? 1.3 : 0.95));
-  const int mVest = sc.AddMaterial(Mat(st.vest, st.kind == 322 ? 0.95 : 1.0, 0, st.kind == 323 ? 0.6 : 0.2));
+  const int mUniform = sc.AddMaterial(Mat(st.uniform, st.kind == 323 ? 1.3 : (st.kind == 321 ? 0.5 : 0.95)));
+  const int mVest = sc.AddMaterial(Mat(st.vest, st.kind == 322 ? 0.8 : (st.kind == 323 ? 0.72 : 1.0), 0, st.kind == 323 ? 0.5 : 0.2));
   const int mSkin = sc.AddMaterial(Mat(st.skin, 1.0, 0, 0.15));
   const int mBoots = sc.AddMaterial(Mat(st.boots, st.kind == 322 ? 0.55 : 0.6));
   const int mGun = sc.AddMaterial(Mat(st.gun, 0.7, 0, 0.5));
@@ -136,13 +136,12 @@ Scene Figure(const Style& st, const Pose& pose) {
   std::vector<Vec*> all = {&kneeL, &footL, &kneeR, &footR};
   Vec j[] = {hipL, hipR, pelvis, waist, chest, shoulderL, shoulderR, neck, head, handL, handR, elbowL, elbowR,
              gunA, gunB};
-  Vec fl = Rotate(footL, pose.fall), fr = Rotate(footR, pose.fall);
   for (Vec* v : all) *v = Rotate(*v, pose.fall);
   for (Vec& v : j) v = Rotate(v, pose.fall);
   double minY = 1e9, minX = 1e9, maxX = -1e9;
-  for (Vec* v : all) minY = std::min(minY, v->y - 2.2 * b);
+  for (Vec* v : all) minY = std::min(minY, v->y - 2.5 * b);
   for (const Vec& v : j) {
-    minY = std::min(minY, v.y - (pose.fall > 45 ? 5.0 * b : 0));
+    if (pose.fall > 45) minY = std::min(minY, v.y - 2.4 * b);
     minX = std::min(minX, v.x);
     maxX = std::max(maxX, v.x);
   }
@@ -150,24 +149,19 @@ Scene Figure(const Style& st, const Pose& pose) {
     minX = std::min(minX, v->x);
     maxX = std::max(maxX, v->x);
   }
-  (void)fl;
-  (void)fr;
   const Vec shift = {pose.fall != 0 ? -(minX + maxX) / 2 : 0, -minY, 0};
   for (Vec* v : all) *v = *v + shift;
   for (Vec& v : j) v = v + shift;
   const Vec &jHipL = j[0], &jHipR = j[1], &jPelvis = j[2], &jWaist = j[3], &jChest = j[4], &jShL = j[5],
             &jShR = j[6], &jNeck = j[7], &jHead = j[8], &jHandL = j[9], &jHandR = j[10], &jElL = j[11],
             &jElR = j[12], &jGunA = j[13], &jGunB = j[14];
-  const Vec headUp = Normalize(jHead - jNeck);
-  const Vec headSide = Normalize(Cross(headUp, {0, 0, 1})) * -1.0;  // toward the figure's left
-  (void)headSide;
 
   // Legs and boots.
   const int mLegs = st.kind == 323 ? mVest : mUniform;
-  sc.Capsule(jHipL, kneeL, 2.8 * b, mLegs);
-  sc.Capsule(jHipR, kneeR, 2.8 * b, mLegs);
-  sc.Capsule(kneeL, footL, 2.3 * b, mLegs);
-  sc.Capsule(kneeR, footR, 2.3 * b, mLegs);
+  sc.Capsule(jHipL, kneeL, 3.1 * b, mLegs);
+  sc.Capsule(jHipR, kneeR, 3.1 * b, mLegs);
+  sc.Capsule(kneeL, footL, 2.6 * b, mLegs);
+  sc.Capsule(kneeR, footR, 2.6 * b, mLegs);
   if (st.kind == 323) {
     sc.Sphere(kneeL + Vec{0, 0, 1.2}, 2.6, mVest);
     sc.Sphere(kneeR + Vec{0, 0, 1.2}, 2.6, mVest);
@@ -184,16 +178,16 @@ Scene Figure(const Style& st, const Pose& pose) {
     sc.Capsule(jPelvis + Vec{-4.5, 0.5, 0}, jPelvis + Vec{4.5, 0.5, 0}, 4.2, mBelt);
   }
   if (st.kind == 323) {  // shoulder plates
-    const int mPad = sc.AddMaterial(Mat(kSky, 1.0, 0, 0.7));
+    const int mPad = sc.AddMaterial(Mat(kSteel, 0.85, 0, 0.6));
     sc.Sphere(jShL + Vec{-0.8, 0.8, 0}, 4.2, mPad);
     sc.Sphere(jShR + Vec{0.8, 0.8, 0}, 4.2, mPad);
   }
   // Arms.
   const int mArm = st.kind == 322 ? mSkin : (st.kind == 323 ? mVest : mUniform);
-  sc.Capsule(jShL, jElL, 2.3 * b, mArm);
-  sc.Capsule(jShR, jElR, 2.3 * b, mArm);
-  sc.Capsule(jElL, jHandL, 2.0 * b, mArm);
-  sc.Capsule(jElR, jHandR, 2.0 * b, st.kind == 322 ? mGun : mArm);
+  sc.Capsule(jShL, jElL, 2.6 * b, mArm);
+  sc.Capsule(jShR, jElR, 2.6 * b, mArm);
+  sc.Capsule(jElL, jHandL, 2.3 * b, mArm);
+  sc.Capsule(jElR, jHandR, 2.3 * b, st.kind == 322 ? mGun : mArm);
   sc.Sphere(jHandL, 1.9 * b, st.kind == 323 ? mBoots : mSkin);
   sc.Sphere(jHandR, 1.9 * b, st.kind == 323 ? mBoots : mSkin);
   // Neck and head.
@@ -222,7 +216,7 @@ Scene Figure(const Style& st, const Pose& pose) {
     if (st.kind == 322) {  // the arm cannon: a drum on the right forearm
       sc.Cylinder(jElR, jHandR + (jHandR - jElR) * 0.3, 3.0, mGun);
     } else {
-      sc.Capsule(jGunA, jGunB, st.kind == 323 ? 1.8 : 1.3, mGun);
+      sc.Capsule(jGunA, jGunB, st.kind == 323 ? 1.9 : 1.6, mGun);
       if (st.kind == 323) {
         const int mCoil = sc.AddMaterial(Mat(kTeal, 0.6, 0.35, 0.5));
         sc.Capsule(jGunA + (jGunB - jGunA) * 0.35, jGunA + (jGunB - jGunA) * 0.7, 2.3, mCoil);
@@ -247,7 +241,7 @@ Scene Figure(const Style& st, const Pose& pose) {
     sc.Sphere(jChest + Vec{1.5, -1, 5.6 * b}, 2.2, mBlood);
     sc.Sphere(jChest + Vec{-2.5, 1, 5.4 * b}, 1.5, mBlood);
   }
-  if (pose.pool) sc.Ellipsoid({0, 0.4, 0}, {21, 1.3, 9}, sc.AddMaterial(Mat(kRed, 0.55, 0, 0.6)));
+  if (pose.pool) sc.Ellipsoid({0, 0.0, 0}, {21, 1.8, 9}, sc.AddMaterial(Mat(kRed, 0.55, 0, 0.6)));
   return sc;
 }
 
@@ -259,7 +253,6 @@ struct State {
   double elevation;
 };
 
-Pose Standing() { return Pose{}; }
 
 }  // namespace
 
@@ -271,12 +264,12 @@ Scene EnemyScene(int kind, bool aiming) {
 
 void DrawEnemySheet(SheetBuilder& sheet, int kind) {
   const Style st = StyleOf(kind);
-  const bool brute = kind == 322, trooper = kind == 323;
+  const bool brute = kind == 322;
   std::vector<State> states;
   auto add = [&](const char* label, Rect r, double f, Pose p, double elev = 8) {
     states.push_back({label, r, f, p, elev});
   };
-  add("stand", {0, 0, 48, 56}, 6.0 / 7, Standing());
+  add("stand", {0, 0, 48, 56}, 6.0 / 7, Pose{});
   Pose w1, w2, w3;
   w1.legL = {22, 4, 12};
   w1.legR = {-16, 4, 28};
@@ -334,10 +327,10 @@ void DrawEnemySheet(SheetBuilder& sheet, int kind) {
   Pose body = d4;
   body.fall = 90;
   body.lean = 0;
-  body.legL = {10, 6, 20};
-  body.legR = {-5, 10, 15};
-  body.handL = {-13, 6, 3};
-  body.handR = {6, -18, 4};
+  body.legL = {10, 2, 20};
+  body.legR = {-5, 2, 15};
+  body.handL = {-3, -15, 7};
+  body.handR = {2, -14, -6};
   body.pool = true;
   if (kind == 321) {
     add("die 1", {0, 100, 40, 156}, 5.0 / 7, d1);
@@ -356,7 +349,6 @@ void DrawEnemySheet(SheetBuilder& sheet, int kind) {
     add("die 4", {150, 84, 198, 140}, 6.0 / 7, d4, 14);
   }
   add("body", {200, 68, 248, 124}, 1.0, body, 18);
-  (void)trooper;
   for (const State& s : states) {
     SpritePut put;
     put.worldHeight = 57;

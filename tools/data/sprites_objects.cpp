@@ -499,7 +499,7 @@ void DrawObjectSheets(SheetBuilder& spr1, SheetBuilder& spr2) {
   spr1.Place({0, 0, 31, 64}, Banner(), "50-53 banner");
   Put(spr1, {32, 0, 55, 48}, Lamp(), 49, 0.2, 0.1, 5, "54-57 lamp", 0);
   Put(spr1, {190, 0, 230, 56}, Brazier(), 57, 5.0 / 7, 0.5, 10, "60 brazier");
-  Put(spr1, {20, 100, 84, 164}, Crate(), 52, 1.0, 0.5, 25, "61 crate", 14);
+  Put(spr1, {20, 100, 84, 164}, Crate(), 64, 1.0, 0.5, 30, "61 crate", 14);
   Put(spr2, {60, 0, 100, 72}, Column(), 73, 5.0 / 9, 0.5, 12, "62 column");
   Put(spr1, {0, 100, 16, 164}, Bollard(), 65, 0.25, 0.125, 6, "63 post");
   Put(spr2, {20, 0, 52, 72}, Tank(), 73, 4.0 / 9, 0.0, 12, "64 tank");

@@ -1,5 +1,6 @@
-// First-person weapons: each is sculpted in camera space (eye at the origin looking along -z), rendered in
-// perspective onto the 320x200 view and cut from its stated position, so that the flashes sit on the muzzles.
+// First-person weapons: each gun is sculpted in camera space (eye at the origin looking along -z), held by
+// a hand rising from the bottom of the view, rendered in perspective and cut from its stated position; the
+// muzzle flashes are painted on the muzzles of the same frames.
 #include "tools/data/weapons.h"
 
 #include <algorithm>
@@ -10,116 +11,281 @@
 namespace art {
 namespace {
 
+constexpr double kPi = 3.14159265358979323846;
 constexpr double kFocal = 160.0 / 0.57735026918962573;  // 60 degrees across
-
-Material Mat(int ramp, double bright = 1.0, double glow = 0.0, double shine = 0.25) {
-  Material m;
-  m.ramp = ramp;
-  m.bright = bright;
-  m.glow = glow;
-  m.shine = shine;
-  return m;
-}
 
 // The camera-space point at depth z that projects onto screen pixel (sx, sy).
 Vec OnScreen(double sx, double sy, double z) {
   return {(sx - 160) * z / kFocal, -(sy - 100) * z / kFocal, -z};
 }
 
-// A frame for a gun whose muzzle is at m and whose grip is at g: z runs back from the muzzle to the grip,
-// x to the right, y up.
+void Project(Vec p, double& sx, double& sy) {
+  sx = 160 + p.x * kFocal / -p.z;
+  sy = 100 - p.y * kFocal / -p.z;
+}
+
+// A gun's own axes: z runs back from the muzzle toward the shooter, x to the right, y up.
 struct GunFrame {
   Vec o, x, y, z;
   Vec At(double lx, double ly, double lz) const { return o + x * lx + y * ly + z * lz; }
 };
 
-GunFrame Frame(Vec muzzle, Vec grip, double roll = 0) {
+GunFrame Frame(Vec muzzle, Vec rear, double roll = 0) {
   GunFrame f;
   f.o = muzzle;
-  f.z = Normalize(grip - muzzle);
+  f.z = Normalize(rear - muzzle);
   Vec x = Normalize(Cross({0, 1, 0}, f.z));
   Vec y = Cross(f.z, x);
-  const double c = std::cos(roll * 3.14159265358979 / 180), s = std::sin(roll * 3.14159265358979 / 180);
+  const double c = std::cos(roll * kPi / 180), s = std::sin(roll * kPi / 180);
   f.x = x * c + y * s;
   f.y = y * c - x * s;
   return f;
 }
 
-void Arm(Scene& s, const GunFrame& f, double lx, double ly, double lz, Vec out, int glove, int sleeve) {
-  const Vec hand = f.At(lx, ly, lz);
-  s.Sphere(hand, 2.0, glove);
-  s.Capsule(hand, hand + (out - hand) * 0.3, 1.9, glove);
-  s.Capsule(hand + (out - hand) * 0.3, out, 2.6, sleeve);
+// Metal gets brighter toward the eye and carries a hard highlight; patterns read the gun's own axes.
+Material Metal(int ramp, double bright, double shine = 0.55) {
+  Material m;
+  m.ramp = ramp;
+  m.bright = bright;
+  m.shine = shine;
+  m.pattern = [](const Vec& p, const Vec&, int&, double& level) {
+    const double depth = -p.z;
+    level *= std::clamp(1.3 - depth / 110.0, 0.75, 1.25);
+  };
+  return m;
 }
 
-void Pistol(Scene& s, const GunFrame& f) {
-  const int steel = s.AddMaterial(Mat(kSteel, 0.7, 0, 0.35));
-  const int dark = s.AddMaterial(Mat(kGrey, 0.35, 0, 0.6));
-  const int glove = s.AddMaterial(Mat(kWood, 0.7, 0, 0.3));
-  const int sleeve = s.AddMaterial(Mat(kKhaki, 1.0, 0, 0.2));
-  s.Capsule(f.At(0, 0, 0.6), f.At(0, 0, 8.6), 1.3, steel);  // slide
-  s.Capsule(f.At(0, -1.2, 0.8), f.At(0, -1.2, 8.6), 1.2, dark);
-  s.Capsule(f.At(0, -1.5, 8.0), f.At(0, -6.0, 10.0), 1.2, dark);  // grip
-  s.Sphere(f.At(0, 1.1, 0.6), 0.35, steel);                       // front sight
-  Arm(s, f, 0.3, -3.8, 9.2, f.At(3, -20, 22), glove, sleeve);
+Material Plain(int ramp, double bright, double shine = 0.2) {
+  Material m;
+  m.ramp = ramp;
+  m.bright = bright;
+  m.shine = shine;
+  return m;
 }
 
-void Rifle(Scene& s, const GunFrame& f, double pump) {
-  const int steel = s.AddMaterial(Mat(kSteel, 0.65, 0, 0.35));
-  const int wood = s.AddMaterial(Mat(kWood, 1.0, 0, 0.35));
-  const int glove = s.AddMaterial(Mat(kWood, 0.7, 0, 0.3));
-  const int sleeve = s.AddMaterial(Mat(kKhaki, 1.0, 0, 0.2));
-  s.Cylinder(f.At(0, 0, 0), f.At(0, 0, 24), 1.3, steel);         // barrel
-  s.Cylinder(f.At(0, -2.3, 2), f.At(0, -2.3, 22), 1.1, steel);   // magazine tube
-  s.Capsule(f.At(0, -2.3, 4 + pump), f.At(0, -2.3, 12 + pump), 2.0, wood);  // pump
-  s.Capsule(f.At(0, -0.6, 22), f.At(0, -0.9, 28), 1.9, steel);             // receiver
-  s.Capsule(f.At(0, -2.0, 29), f.At(0, -3.8, 38), 1.7, wood);              // stock
-  s.Sphere(f.At(0, 1.0, 0.5), 0.4, steel);
-  Arm(s, f, -0.2, -3.2, 8 + pump, f.At(-7, -14, 26), glove, sleeve);
-  Arm(s, f, 0.4, -4.5, 28, f.At(5, -16, 34), glove, sleeve);
+// Grooves across the gun between z0 and z1 (serrations, pump ribs).
+Material Grooved(Material m, const GunFrame& f, double z0, double z1, double period) {
+  auto base = m.pattern;
+  m.pattern = [base, f, z0, z1, period](const Vec& p, const Vec& n, int& ramp, double& level) {
+    if (base) base(p, n, ramp, level);
+    const double lz = Dot(p - f.o, f.z);
+    if (lz > z0 && lz < z1 && std::fmod(lz - z0, period) < period * 0.4) level *= 0.55;
+  };
+  return m;
 }
 
-void MachineGun(Scene& s, const GunFrame& f, double turn) {
-  const int steel = s.AddMaterial(Mat(kSteel, 0.6, 0, 0.35));
-  const int dark = s.AddMaterial(Mat(kGrey, 0.3, 0, 0.6));
-  const int glove = s.AddMaterial(Mat(kWood, 0.7, 0, 0.3));
-  const int sleeve = s.AddMaterial(Mat(kKhaki, 1.0, 0, 0.2));
-  for (int i = 0; i < 3; ++i) {  // three barrels that turn
-    const double a = turn + i * 2.0944;
-    s.Cylinder(f.At(std::cos(a) * 1.2, std::sin(a) * 1.2, 0), f.At(std::cos(a) * 1.2, std::sin(a) * 1.2, 14), 0.65, steel);
+// Wood with a grain along the gun.
+Material Wood(const GunFrame& f, double bright) {
+  Material m = Plain(kWood, bright, 0.3);
+  m.pattern = [f](const Vec& p, const Vec&, int&, double& level) {
+    const double lx = Dot(p - f.o, f.x), ly = Dot(p - f.o, f.y), lz = Dot(p - f.o, f.z);
+    level *= 0.9 + 0.18 * std::sin((lx * 3.1 + ly * 2.3) * 2.0 + std::sin(lz * 0.9) * 1.5);
+  };
+  return m;
+}
+
+void BoxAt(Scene& s, const GunFrame& f, double lx, double ly, double lz, Vec half, int m, double bevel = 0) {
+  s.OrientedBox(f.At(lx, ly, lz), half, f.x, f.y, f.z, m);
+  s.shapes.back().bevel = bevel;
+}
+
+struct HandMaterials {
+  int skin, glove, sleeve, cuff;
+};
+
+HandMaterials AddHandMaterials(Scene& s) {
+  return {s.AddMaterial(Plain(kSkin, 0.95, 0.2)), s.AddMaterial(Plain(kSkin, 0.9, 0.25)),
+          s.AddMaterial(Plain(kKhaki, 0.95, 0.1)), s.AddMaterial(Plain(kKhaki, 0.6, 0.1))};
+}
+
+// A gloved fist closed round a grip: the knuckles lie across the grip at (lx, ly, lz) of the frame, the
+// fingers wrap the front, the thumb lies along the left side toward the muzzle; the forearm runs from the
+// wrist to `elbow` (a point below the view) in a sleeve.
+void Fist(Scene& s, const GunFrame& f, const HandMaterials& m, double lx, double ly, double lz, double width,
+          Vec elbow, bool thumb = true) {
+  const double r = width * 0.22;
+  for (int k = 0; k < 4; ++k) {  // fingers, one above the other round the front of the grip
+    const double y = ly - r * 1.9 * k;
+    s.Capsule(f.At(lx - width * 0.55, y, lz - r * 1.4), f.At(lx + width * 0.5, y - r * 0.2, lz - r * 1.8), r, m.glove);
   }
-  s.Cylinder(f.At(0, 0, 3), f.At(0, 0, 4), 2.4, dark);
-  s.Cylinder(f.At(0, 0, 10), f.At(0, 0, 11), 2.4, dark);
-  s.Capsule(f.At(0, -0.5, 14), f.At(0, -0.5, 23), 2.4, steel);
-  s.Capsule(f.At(0, -2.5, 16), f.At(0, -6.5, 16.5), 1.2, dark);  // magazine
-  s.Capsule(f.At(0, 2.2, 14), f.At(0, 2.2, 20), 0.6, dark);  // carry handle
-  Arm(s, f, -0.5, -2.2, 9, f.At(-8, -14, 20), glove, sleeve);
-  Arm(s, f, 0.5, -3.5, 22, f.At(5, -16, 30), glove, sleeve);
-}
-
-void Flash(Scene& s, const GunFrame& f, double size, int seed) {
-  const int outer = s.AddMaterial(Mat(kFire, 0.3, 0.55, 0));
-  const int core = s.AddMaterial(Mat(kFire, 0.3, 1.2, 0));
-  const Vec tip = f.At(0, 0, -size * 0.5);
-  s.Ellipsoid(tip, {size * 0.8, size * 0.65, size * 0.3}, outer);
-  for (int i = 0; i < 5; ++i) {
-    const double a = i * 1.2566 + seed;
-    s.Capsule(tip, tip + Vec{std::cos(a) * size * 1.05, std::sin(a) * size * 0.85, 0}, size * 0.16, outer);
+  const Vec back0 = f.At(lx + width * 0.15, ly - r * 0.8, lz + r * 1.2);
+  const Vec back1 = f.At(lx + width * 0.2, ly - r * 5.5, lz + r * 1.6);
+  s.Capsule(back0, back1, width * 0.5, m.glove);  // the back of the hand
+  if (thumb) {
+    const Vec t0 = f.At(lx - width * 0.5, ly + r * 0.4, lz + r * 1.5);
+    s.Capsule(t0, f.At(lx - width * 0.5, ly + r * 1.4, lz - width * 1.7), r * 0.85, m.glove);
   }
-  s.Sphere(tip + Vec{0, 0, 0.2}, size * 0.33, core);
+  const Vec wrist = back1 + (elbow - back1) * 0.08;
+  s.Capsule(back1, wrist, width * 0.48, m.glove);
+  const Vec cuffEnd = wrist + Normalize(elbow - wrist) * width * 0.7;
+  s.Capsule(wrist, cuffEnd, width * 0.58, m.cuff);
+  s.Capsule(cuffEnd, elbow, width * 0.62, m.sleeve);
 }
 
-// Renders the scene in the view and cuts the picture from (x, y) to the last drawn pixel.
-WeaponPicture Cut(const std::string& file, int x, int y, const Scene& scene, bool outline = true) {
+// An open hand under a forend: the palm below, the fingers curled up the right side, the thumb up the left.
+void Cradle(Scene& s, const GunFrame& f, const HandMaterials& m, double lz, double below, double width, Vec elbow) {
+  const double r = width * 0.2;
+  const Vec palm = f.At(0, -below - width * 0.35, lz + width * 0.2);
+  s.Sphere(palm, width * 0.55, m.glove);
+  for (int k = 0; k < 4; ++k) {
+    const double z = lz - width * 0.45 + k * r * 2.0;
+    s.Capsule(f.At(width * 0.3, -below - width * 0.3, z), f.At(width * 0.62, -below + width * 0.35, z - r * 0.3), r,
+              m.glove);
+  }
+  s.Capsule(f.At(-width * 0.35, -below - width * 0.2, lz + width * 0.3), f.At(-width * 0.6, -below + width * 0.4, lz - width * 0.5),
+            r * 1.1, m.glove);
+  const Vec wrist = palm + (elbow - palm) * 0.06;
+  s.Capsule(palm, wrist, width * 0.45, m.glove);
+  const Vec cuffEnd = wrist + Normalize(elbow - wrist) * width * 0.7;
+  s.Capsule(wrist, cuffEnd, width * 0.5, m.cuff);
+  s.Capsule(cuffEnd, elbow, width * 0.52, m.sleeve);
+}
+
+// A black automatic pistol; slideBack opens the slide in recoil.
+void Pistol(Scene& s, const GunFrame& f, double slideBack, Vec elbow) {
+  const int steel = s.AddMaterial(Grooved(Metal(kSteel, 0.85), f, 12.5 + slideBack, 17.2 + slideBack, 0.75));
+  const int dark = s.AddMaterial(Metal(kGrey, 0.42, 0.6));
+  const int frame = s.AddMaterial(Metal(kSteel, 0.55, 0.5));
+  const int grip = s.AddMaterial(Wood(f, 0.75));
+  const HandMaterials hand = AddHandMaterials(s);
+  const double sb = slideBack;
+  BoxAt(s, f, 0, 0, 9 + sb, {1.3, 1.25, 9}, steel, 0.45);               // slide
+  BoxAt(s, f, 0, 1.3, 9 + sb, {0.3, 0.1, 8.5}, dark);                    // sighting rib
+  BoxAt(s, f, 0, 1.55, 0.8 + sb, {0.16, 0.38, 0.45}, dark, 0.05);        // front sight
+  for (double x : {-0.5, 0.5}) BoxAt(s, f, x, 1.45, 17.3 + sb, {0.3, 0.25, 0.4}, dark, 0.05);  // rear sight
+  BoxAt(s, f, 0.55, 0.95, 6.5 + sb, {0.55, 0.4, 1.7}, dark, 0.1);        // ejection port
+  s.Cylinder(f.At(0, 0.1, -0.05), f.At(0, 0.1, 3.5), 0.72, dark);         // barrel, seen when the slide opens
+  BoxAt(s, f, 0, -1.75, 9.8, {1.12, 0.55, 8.2}, frame, 0.25);            // frame
+  BoxAt(s, f, 0, 0.75, 18.1 + sb * 0.6, {0.28, 0.3, 0.25}, dark, 0.1);   // hammer
+  BoxAt(s, f, 0, -1.55, 18.0, {0.9, 0.45, 0.6}, frame, 0.3);             // beavertail
+  // The grip slants down and back from the rear of the frame.
+  const Vec gy = Normalize(f.y - f.z * 0.32);
+  const Vec gz = Normalize(f.z + f.y * 0.32);
+  s.OrientedBox(f.At(0, -5.2, 16.6), {1.2, 4.2, 1.5}, f.x, gy, gz, grip);
+  s.shapes.back().bevel = 0.5;
+  Fist(s, f, hand, 0.1, -3.2, 16.4, 3.0, elbow);
+  // The trigger finger lies along the right of the frame.
+  s.Capsule(f.At(1.4, -2.6, 15.2), f.At(1.35, -2.0, 10.8), 0.55, hand.skin);
+}
+
+// A pump-action rifle: barrel over the magazine tube, a wooden pump that slides back by `pump`, a steel
+// receiver; the right hand on the grip behind, the left hand under the pump.
+void Rifle(Scene& s, const GunFrame& f, double pump, Vec leftElbow, Vec rightElbow, bool rightHand = true) {
+  const int blued = s.AddMaterial(Metal(kSteel, 0.55, 0.7));
+  const int dark = s.AddMaterial(Metal(kGrey, 0.35, 0.5));
+  const int wood = s.AddMaterial(Grooved(Wood(f, 0.95), f, 16 + pump, 30 + pump, 1.6));
+  const int stock = s.AddMaterial(Wood(f, 0.8));
+  const int brass = s.AddMaterial(Plain(kAmber, 0.9, 0.6));
+  const int shell = s.AddMaterial(Plain(kRed, 0.75, 0.3));
+  const HandMaterials hand = AddHandMaterials(s);
+  s.Cylinder(f.At(0, 0, 0), f.At(0, 0, 40), 1.05, blued);               // barrel
+  s.Cylinder(f.At(0, 0, -0.02), f.At(0, 0, 0.3), 0.55, dark);           // the bore
+  s.Cylinder(f.At(0, -1.9, 3), f.At(0, -1.9, 40), 0.85, blued);         // magazine tube
+  BoxAt(s, f, 0, -0.95, 2.5, {0.5, 1.0, 0.6}, blued, 0.15);             // barrel band
+  BoxAt(s, f, 0, -1.6, 23 + pump, {2.0, 1.5, 7.5}, wood, 0.9);          // pump
+  {
+    Material m = Metal(kSteel, 0.62, 0.7);
+    m.pattern = [f](const Vec& p, const Vec&, int&, double& level) {
+      const double ly = Dot(p - f.o, f.y), lz = Dot(p - f.o, f.z);
+      level *= std::clamp(1.3 + p.z / 110.0, 0.75, 1.25);
+      if (std::fabs(ly + 0.1) < 0.15 || (lz > 51 && lz < 51.4)) level *= 0.5;  // engraved lines
+      if (ly < -0.1) level *= 0.8;
+    };
+    BoxAt(s, f, 0, -0.6, 47, {1.5, 1.9, 7.2}, s.AddMaterial(m), 0.6);  // receiver
+    s.Capsule(f.At(0, -2.9, 50), f.At(0, -3.9, 52.5), 0.35, dark);     // trigger guard
+    s.Capsule(f.At(0, -3.9, 52.5), f.At(0, -2.9, 54.5), 0.35, dark);
+  }
+  BoxAt(s, f, 0, 1.45, 47, {0.7, 0.12, 7}, dark);                       // top of the receiver
+  BoxAt(s, f, 1.76, 0.3, 45 + pump * 0.6, {0.1, 0.8, 2.6}, dark);        // ejection port
+  if (pump > 2) {  // a spent shell leaves the port
+    s.Cylinder(f.At(2.4, 1.2, 45.5), f.At(4.2, 2.6, 44), 0.65, shell);
+    s.Cylinder(f.At(2.4, 1.2, 45.5), f.At(2.75, 1.5, 45.2), 0.7, brass);
+  }
+  s.Sphere(f.At(0, 1.1, 0.6), 0.38, brass);                               // bead sight
+  const Vec gy = Normalize(f.y - f.z * 0.45);
+  const Vec gz = Normalize(f.z + f.y * 0.45);
+  s.OrientedBox(f.At(0, -4.0, 56.5), {1.4, 3.6, 2.2}, f.x, gy, gz, stock);  // grip of the stock
+  s.shapes.back().bevel = 0.7;
+  Cradle(s, f, hand, 24 + pump, 3.0, 4.0, leftElbow);
+  if (rightHand) Fist(s, f, hand, 0.2, -2.4, 55.5, 3.4, rightElbow, false);
+}
+
+// A three-barrelled machine gun whose barrels turn by `turn` radians between shots.
+void MachineGun(Scene& s, const GunFrame& f, double turn, Vec leftElbow, Vec rightElbow) {
+  const int steel = s.AddMaterial(Metal(kSteel, 0.8));
+  const int blued = s.AddMaterial(Metal(kSteel, 0.55, 0.7));
+  const int dark = s.AddMaterial(Metal(kGrey, 0.35, 0.5));
+  const int plastic = s.AddMaterial(Plain(kGrey, 0.3, 0.45));
+  const int brass = s.AddMaterial(Plain(kAmber, 0.85, 0.6));
+  const HandMaterials hand = AddHandMaterials(s);
+  for (int i = 0; i < 3; ++i) {
+    const double a = turn + i * 2.0944 + 0.5;
+    const double bx = std::cos(a) * 1.25, by = std::sin(a) * 1.25;
+    s.Cylinder(f.At(bx, by, 0), f.At(bx, by, 24), 0.62, blued);
+    s.Cylinder(f.At(bx, by, -0.02), f.At(bx, by, 0.3), 0.32, dark);
+  }
+  s.Cylinder(f.At(0, 0, 1.5), f.At(0, 0, 2.6), 1.75, steel);            // muzzle clamp
+  s.Cylinder(f.At(0, 0, 13), f.At(0, 0, 14.2), 1.75, steel);            // rear clamp
+  s.Cylinder(f.At(0, 0, 22), f.At(0, 0, 26), 2.3, dark);                // barrel drum
+  BoxAt(s, f, 0, -0.5, 33, {2.4, 2.5, 7.5}, steel, 0.6);                // body
+  for (int k = 0; k < 4; ++k) BoxAt(s, f, 2.45, -0.5, 28.5 + k * 2.5, {0.08, 1.8, 0.5}, dark);  // cooling slots
+  BoxAt(s, f, 0, 2.15, 33, {0.5, 0.18, 6.5}, dark, 0.1);               // sight rail
+  BoxAt(s, f, 0, 2.6, 38.5, {0.45, 0.35, 0.3}, dark, 0.05);             // rear sight
+  BoxAt(s, f, -2.9, -0.3, 31, {0.5, 1.6, 2.2}, brass, 0.3);             // the belt's feed
+  for (int k = 0; k < 4; ++k)  // the belt hangs from the feed
+    s.Cylinder(f.At(-3.4 - k * 0.35, -0.9 - k * 1.0, 30.2), f.At(-3.4 - k * 0.35, -0.9 - k * 1.0, 31.8), 0.42, brass);
+  BoxAt(s, f, 0, -3.6, 21, {1.0, 1.9, 1.2}, plastic, 0.4);              // front handle
+  Cradle(s, f, hand, 20, 4.2, 3.2, leftElbow);
+  Fist(s, f, hand, 0.3, -3.4, 39, 3.4, rightElbow, false);
+}
+
+// A muzzle flash painted into the view round (cx, cy): a white-hot core and ragged yellow-to-red spikes.
+void PaintFlash(Canvas& view, double cx, double cy, double rx, double ry, int seed) {
+  const int spikes = 7;
+  double angle[spikes], length[spikes];
+  for (int i = 0; i < spikes; ++i) {
+    angle[i] = (i + Hash(i, 1, seed) * 0.6) * 2 * kPi / spikes;
+    length[i] = 0.65 + 0.35 * Hash(i, 2, seed);
+  }
+  for (int y = int(cy - ry) - 1; y <= int(cy + ry) + 1; ++y)
+    for (int x = int(cx - rx) - 1; x <= int(cx + rx) + 1; ++x) {
+      const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
+      const double r = std::sqrt(dx * dx + dy * dy);
+      const double a = std::atan2(dy, dx);
+      double reach = 0.42 + 0.08 * std::sin(a * 11 + seed);
+      for (int i = 0; i < spikes; ++i) {
+        double d = std::fabs(std::remainder(a - angle[i], 2 * kPi));
+        reach = std::max(reach, length[i] * (1 - d * 3.2));
+      }
+      if (r >= reach) continue;
+      const double heat = 1 - r / reach;  // 1 at the centre
+      const double core = std::max(0.0, 1 - r / 0.3);
+      const double level = 0.15 + heat * 0.75 + core * 0.4;
+      view.Set(x, y, ShadeDither(kFire, level, x, y));
+    }
+}
+
+RenderOptions GunLight() {
+  RenderOptions opt;
+  opt.outline = true;
+  opt.creases = true;
+  opt.light = {-0.55, 0.75, 0.45};
+  opt.ambient = 0.22;
+  return opt;
+}
+
+Canvas RenderView(const Scene& scene) {
   Canvas view(320, 200, 0);
   PerspectiveView v;
   v.eye = {0, 0, 0};
   v.target = {0, 0, -1};
   v.fov = 60;
-  RenderOptions opt;
-  opt.outline = outline;
-  opt.light = {-0.5, 0.7, 0.5};
-  RenderInto(view, scene, v, opt);
+  RenderInto(view, scene, v, GunLight());
+  return view;
+}
+
+// Cuts the picture from (x, y) of the view to its last drawn pixel.
+WeaponPicture Cut(const std::string& file, int x, int y, const Canvas& view) {
   int x2 = x, y2 = y;
   for (int j = y; j < 200; ++j)
     for (int i = x; i < 320; ++i)
@@ -133,84 +299,80 @@ WeaponPicture Cut(const std::string& file, int x, int y, const Scene& scene, boo
   return w;
 }
 
+WeaponPicture Flash(const std::string& file, int x, int y, const GunFrame& f, double rx, double ry, int seed) {
+  double cx, cy;
+  Project(f.At(0, 0, -0.6), cx, cy);
+  // The flash stays clear of the picture's top and left edges, which the game cuts straight.
+  rx = std::min(rx, cx - x - 2);
+  ry = std::min(ry, cy - y - 2);
+  Canvas view(320, 200, 0);
+  PaintFlash(view, cx, cy, rx, ry, seed);
+  return Cut(file, x, y, view);
+}
+
 }  // namespace
 
 std::vector<WeaponPicture> BuildWeapons() {
   std::vector<WeaponPicture> out;
-  // Pistol: the muzzle sits under the flash drawn at (133, 97).
-  const GunFrame pistol = Frame(OnScreen(151, 121, 22), OnScreen(172, 172, 13));
-  const GunFrame pistolUp = Frame(OnScreen(152, 106, 21), OnScreen(174, 160, 12.5));
+  auto shot = [&](const std::string& file, int x, int y, const Scene& s) { out.push_back(Cut(file, x, y, RenderView(s))); };
+  // Pistol: held out at eye level, the muzzle on the crosshair under the flash drawn at (133, 97).
+  const Vec pistolElbow = OnScreen(190, 330, 20);
+  const GunFrame pistol = Frame(OnScreen(165, 127, 52), OnScreen(186, 149, 34));
+  const GunFrame pistolUp = Frame(OnScreen(165, 109, 50), OnScreen(187, 138, 34));
   {
     Scene s;
-    Pistol(s, pistol);
-    out.push_back(Cut("pistol1.bsv", 110, 115, s));
+    Pistol(s, pistol, 0, pistolElbow);
+    shot("pistol1.bsv", 110, 115, s);
+  }
+  out.push_back(Flash("pistols1.bsv", 133, 97, pistol, 27, 19, 3));
+  {
+    Scene s;
+    Pistol(s, pistolUp, 2.6, pistolElbow);
+    shot("pistol2.bsv", 110, 100, s);
+  }
+  // Rifle: the flashes at (143, 95) and (138, 83) centre on the crosshair column.
+  const Vec leftElbow = OnScreen(70, 330, 18), rightElbow = OnScreen(230, 330, 12);
+  const GunFrame rifle = Frame(OnScreen(164, 116, 50), OnScreen(172, 274, 12.5));
+  {
+    Scene s;
+    Rifle(s, rifle, 0, leftElbow, rightElbow);
+    shot("riffle1.bsv", 100, 105, s);
+  }
+  out.push_back(Flash("riffles1.bsv", 143, 95, rifle, 20, 16, 5));
+  out.push_back(Flash("riffles2.bsv", 138, 83, rifle, 25, 24, 8));
+  // The pump: the rifle swings up and to the left with its side to the view, the pump comes back, then
+  // forward again.
+  {
+    Scene s;
+    Rifle(s, Frame(OnScreen(60, 62, 70), OnScreen(205, 160, 24), -55), 0, OnScreen(95, 330, 34), rightElbow, false);
+    shot("riffle2.bsv", 20, 40, s);
   }
   {
     Scene s;
-    Flash(s, pistol, 2.4, 0);
-    out.push_back(Cut("pistols1.bsv", 133, 97, s, false));
+    Rifle(s, Frame(OnScreen(62, 42, 70), OnScreen(200, 150, 24), -62), 7, OnScreen(115, 330, 34), rightElbow, false);
+    shot("riffle3.bsv", 30, 20, s);
   }
   {
     Scene s;
-    Pistol(s, pistolUp);
-    out.push_back(Cut("pistol2.bsv", 110, 100, s));
-  }
-  // Rifle: the flashes at (143, 95) and (138, 83) centre on x 160.
-  const GunFrame rifle = Frame(OnScreen(160, 120, 48), OnScreen(174, 192, 18));
-  {
-    Scene s;
-    Rifle(s, rifle, 0);
-    out.push_back(Cut("riffle1.bsv", 100, 105, s));
-  }
-  {
-    Scene s;
-    Flash(s, rifle, 3.4, 1);
-    out.push_back(Cut("riffles1.bsv", 143, 95, s, false));
-  }
-  {
-    Scene s;
-    Flash(s, rifle, 4.8, 2);
-    out.push_back(Cut("riffles2.bsv", 138, 83, s, false));
-  }
-  // The pump: the rifle swings up and to the left, the pump comes back, then forward again.
-  {
-    Scene s;
-    Rifle(s, Frame(OnScreen(70, 62, 40), OnScreen(205, 175, 14), -28), 0);
-    out.push_back(Cut("riffle2.bsv", 20, 40, s));
-  }
-  {
-    Scene s;
-    Rifle(s, Frame(OnScreen(62, 40, 40), OnScreen(200, 165, 14), -34), 5);
-    out.push_back(Cut("riffle3.bsv", 30, 20, s));
-  }
-  {
-    Scene s;
-    Rifle(s, Frame(OnScreen(48, 58, 40), OnScreen(195, 172, 14), -30), 1.5);
-    out.push_back(Cut("riffle4.bsv", 10, 35, s));
+    Rifle(s, Frame(OnScreen(45, 58, 70), OnScreen(195, 158, 24), -58), 2, OnScreen(85, 330, 34), rightElbow, false);
+    shot("riffle4.bsv", 10, 35, s);
   }
   // Machine gun: flashes at (114, 99) and (116, 99).
-  const GunFrame mg = Frame(OnScreen(136, 126, 40), OnScreen(177, 196, 16));
-  const GunFrame mgBack = Frame(OnScreen(138, 127, 39), OnScreen(178, 198, 15.5));
+  const Vec mgLeft = OnScreen(135, 335, 18), mgRight = OnScreen(250, 330, 12);
+  const GunFrame mg = Frame(OnScreen(162, 130, 44), OnScreen(170, 211, 15));
+  const GunFrame mgBack = Frame(OnScreen(162, 131, 43), OnScreen(170, 212, 14.6));
   {
     Scene s;
-    MachineGun(s, mg, 0);
-    out.push_back(Cut("machin1.bsv", 100, 115, s));
+    MachineGun(s, mg, 0, mgLeft, mgRight);
+    shot("machin1.bsv", 100, 115, s);
   }
+  out.push_back(Flash("machins1.bsv", 114, 99, mg, 36, 22, 11));
   {
     Scene s;
-    Flash(s, mg, 2.8, 3);
-    out.push_back(Cut("machins1.bsv", 114, 99, s, false));
+    MachineGun(s, mgBack, 1.05, mgLeft, mgRight);
+    shot("machin2.bsv", 100, 115, s);
   }
-  {
-    Scene s;
-    MachineGun(s, mgBack, 1.05);
-    out.push_back(Cut("machin2.bsv", 100, 115, s));
-  }
-  {
-    Scene s;
-    Flash(s, mgBack, 3.0, 4);
-    out.push_back(Cut("machins2.bsv", 116, 99, s, false));
-  }
+  out.push_back(Flash("machins2.bsv", 116, 99, mgBack, 34, 23, 14));
   return out;
 }
 

@@ -1,6 +1,7 @@
 // The collision map of a compiled part and the renderer's view steps, copied small for the checks.
 #include "tools/levels/level_geometry.h"
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -55,8 +56,16 @@ std::vector<uint8_t> CollisionPicture(const CompiledPart& part) {
 }
 
 int Sin256(int degrees) {
-  const double v = std::round(std::sin(((degrees % 360 + 360) % 360) * M_PI / 180.0) * 256.0);
-  return static_cast<int>(v > 255.0 ? 255.0 : v);
+  // Worked out once: the checks look all round from every cell, and the tests from every reachable place.
+  static const std::array<int, 360> table = [] {
+    std::array<int, 360> t{};
+    for (int d = 0; d < 360; ++d) {
+      const double v = std::round(std::sin(d * M_PI / 180.0) * 256.0);
+      t[static_cast<size_t>(d)] = static_cast<int>(v > 255.0 ? 255.0 : v);
+    }
+    return t;
+  }();
+  return table[static_cast<size_t>((degrees % 360 + 360) % 360)];
 }
 int Cos256(int degrees) { return Sin256(degrees + 90); }
 
