@@ -1,6 +1,6 @@
 // The frame on the shipped levels: for every part found in the game directory, the view that takes longest
 // to draw among standing places on a 25-unit grid and eight headings, then timed over many frames.
-// With arguments "L P X Z YAW FRAMES" it only draws that view FRAMES times (for perf stat).
+// With arguments "L P X Z YAW FRAMES" it only draws that view FRAMES times (for perf stat), in ten timed rounds.
 #include <unistd.h>
 
 #include <cstdio>
@@ -102,8 +102,10 @@ int main(int argc, char** argv) {
     Place(View{static_cast<int16_t>(std::atoi(argv[3])), static_cast<int16_t>(std::atoi(argv[4])),
                static_cast<int16_t>(std::atoi(argv[5])), 0, 0});
     const int frames = std::atoi(argv[6]);
-    for (int f = 0; f < frames; ++f) render_bench::RenderFrame();
-    std::printf("%d frames drawn, %d faces in the last\n", frames, game.faceCount);
+    // Ten rounds; the least disturbed one is the figure.
+    const double us = frames >= 10 ? render_bench::MicrosecondsPerFrame(frames / 10, 10) : 0;
+    std::printf("%d frames drawn, %d faces in the last: %.1f microseconds per frame\n", frames / 10 * 10,
+                game.faceCount, us);
     return 0;
   }
 

@@ -1,6 +1,5 @@
 // SortRecords: the order of the kit's exchange sort (ascending; equal keys end up in reverse array order),
-// reached in n log n by sorting on (key, position from the end).
-#include <algorithm>
+// reached in linear time by a stable radix sort of the records taken from the last to the first.
 #include <cstring>
 #include <vector>
 
@@ -19,19 +18,33 @@ void SortRecords(void* array, int16_t count, int16_t recordSize, int16_t keyOffs
   if (array == nullptr || count < 2 || recordSize < 2 || keyOffset < 0 || keyOffset + 2 > recordSize) return;
   auto* bytes = static_cast<uint8_t*>(array);
   const size_t size = static_cast<size_t>(recordSize);
+  const size_t n = static_cast<size_t>(count);
   static std::vector<SortEntry> entries;
+  static std::vector<SortEntry> passed;
   static std::vector<uint8_t> staging;
-  entries.resize(static_cast<size_t>(count));
-  for (int16_t i = 0; i < count; ++i) {
-    const uint8_t* key = bytes + static_cast<size_t>(i) * size + static_cast<size_t>(keyOffset);
-    entries[static_cast<size_t>(i)] = {static_cast<int16_t>(key[0] | (key[1] << 8)), i};
+  entries.resize(n);
+  passed.resize(n);
+  // Listed from the last record to the first: a stable sort on the key then leaves equal keys last-first,
+  // which is where every exchange with an equal key puts them.
+  for (size_t k = 0; k < n; ++k) {
+    const size_t i = n - 1 - k;
+    const uint8_t* key = bytes + i * size + static_cast<size_t>(keyOffset);
+    entries[k] = {static_cast<int16_t>(key[0] | (key[1] << 8)), static_cast<int16_t>(i)};
   }
-  // Every exchange with an equal key moves the later record in front, so among equals the last comes first.
-  std::sort(entries.begin(), entries.end(), [](const SortEntry& a, const SortEntry& b) {
-    return a.key != b.key ? a.key < b.key : a.index > b.index;
-  });
-  staging.assign(bytes, bytes + static_cast<size_t>(count) * size);
-  for (size_t i = 0; i < entries.size(); ++i) {
-    std::memcpy(bytes + i * size, staging.data() + static_cast<size_t>(entries[i].index) * size, size);
+  // Two stable counting passes, low byte then high byte (sign bit flipped so that negative keys come first).
+  for (int shift = 0; shift <= 8; shift += 8) {
+    size_t counts[257] = {};
+    auto digit = [shift](const SortEntry& e) {
+      return ((static_cast<uint16_t>(e.key) ^ 0x8000u) >> shift) & 0xFFu;
+    };
+    for (const SortEntry& e : entries) ++counts[digit(e) + 1];
+    for (size_t d = 1; d < 257; ++d) counts[d] += counts[d - 1];
+    for (const SortEntry& e : entries) passed[counts[digit(e)]++] = e;
+    entries.swap(passed);
+  }
+  staging.assign(bytes, bytes + n * size);
+  for (size_t i = 0; i < n; ++i) {
+    std::memcpy(bytes + i * size, staging.data() + static_cast<size_t>(static_cast<uint16_t>(entries[i].index)) * size,
+                size);
   }
 }

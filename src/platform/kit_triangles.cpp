@@ -2,8 +2,13 @@
 // 16.16 edge walks truncating, rows 0..199, inclusive spans clipped to columns 0..319.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/kit.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -18,53 +23,87 @@ struct Span {
   int32_t leftA, rightA, leftB, rightB;
 };
 
+// (delta * 65536) div d, truncating toward zero.
+inline int64_t FixedQuotient(int32_t delta, int64_t d) { return (int64_t{delta} * 65536) / d; }
+
 // Step of an edge walk in 16.16: ((to - from) * 65536) div rows, truncating toward zero.
 inline int64_t EdgeStep(int32_t from, int32_t to, int32_t rows) {
-  return rows == 0 ? 0 : (int64_t{to - from} * 65536) / rows;
+  return rows == 0 ? 0 : FixedQuotient(to - from, rows);
+}
+
+// An edge walked row by row: its 16.16 values at the current row and their steps. Every row's value is
+// the first row's plus a whole number of steps, and lies between the values at the edge's two ends, so
+// inside 32 bits: the walk is made in unsigned 32-bit words, whose wrapping changes no value that is read.
+struct Edge {
+  uint32_t x, a, b;
+  uint32_t dx, da, db;
+};
+
+inline uint32_t Fixed(int32_t whole) { return static_cast<uint32_t>(whole) << 16; }
+
+// The edge from one corner to another, advanced to row y (at or below the first corner's row). Only the
+// values in use are walked: none, a, or a and b.
+template <int kValues>
+[[gnu::always_inline]] inline Edge MakeEdge(const Corner& from, const Corner& to, int32_t y) {
+  const int32_t rows = to.y - from.y;  // 0 for a flat edge: it only sets its own row
+  const auto k = static_cast<uint32_t>(y - from.y);
+  Edge e{};
+  e.dx = static_cast<uint32_t>(EdgeStep(from.x, to.x, rows));
+  e.x = Fixed(from.x) + k * e.dx;
+  if constexpr (kValues >= 1) {
+    e.da = static_cast<uint32_t>(EdgeStep(from.a, to.a, rows));
+    e.a = Fixed(from.a) + k * e.da;
+  }
+  if constexpr (kValues >= 2) {
+    e.db = static_cast<uint32_t>(EdgeStep(from.b, to.b, rows));
+    e.b = Fixed(from.b) + k * e.db;
+  }
+  return e;
+}
+
+template <int kValues>
+[[gnu::always_inline]] inline void Advance(Edge& e) {
+  e.x += e.dx;
+  if constexpr (kValues >= 1) e.a += e.da;
+  if constexpr (kValues >= 2) e.b += e.db;
 }
 
 // Integer part of a 16.16 value, rounded down.
-inline int32_t Whole(int64_t fixed) { return static_cast<int32_t>(fixed >> 16); }
-
-struct Edge {
-  int64_t x, a, b;     // values at the edge's first row
-  int64_t dx, da, db;  // per row
-  int32_t firstRow;
-};
-
-Edge MakeEdge(const Corner& from, const Corner& to) {
-  const int32_t rows = to.y - from.y;  // 0 for a flat edge: it only sets its own row
-  return Edge{int64_t{from.x} * 65536, int64_t{from.a} * 65536, int64_t{from.b} * 65536,
-              EdgeStep(from.x, to.x, rows), EdgeStep(from.a, to.a, rows), EdgeStep(from.b, to.b, rows),
-              from.y};
-}
+inline int32_t Whole(uint32_t fixed) { return static_cast<int32_t>(fixed) >> 16; }
 
 // Walks the rows of the triangle that lie on the layer and hands each row's span to paint.
-template <typename Paint>
+template <int kValues, typename Paint>
 void Rasterise(Corner c1, Corner c2, Corner c3, Paint&& paint) {
   if (c1.y > c2.y) std::swap(c1, c2);
   if (c1.y > c3.y) std::swap(c1, c3);
   if (c2.y > c3.y) std::swap(c2, c3);
 
-  const Edge longEdge = MakeEdge(c1, c3);
-  const Edge upperEdge = MakeEdge(c1, c2);
-  const Edge lowerEdge = MakeEdge(c2, c3);
   const int32_t firstRow = std::max(c1.y, 0);
   const int32_t lastRow = std::min(c3.y, kLayerHeight - 1);
+  if (firstRow > lastRow) return;
+  Edge longEdge = MakeEdge<kValues>(c1, c3, firstRow);
+  // The short side: the upper edge down to the middle vertex's row, which the lower edge starts.
+  const int32_t middleRow = std::max(c2.y, firstRow);
+  Edge side = firstRow < c2.y ? MakeEdge<kValues>(c1, c2, firstRow) : MakeEdge<kValues>(c2, c3, middleRow);
   for (int32_t y = firstRow; y <= lastRow; ++y) {
-    // The short side: the upper edge down to the middle vertex's row, which the lower edge starts.
-    const Edge& side = y < c2.y ? upperEdge : lowerEdge;
-    const int64_t k = y - longEdge.firstRow;
-    const int64_t j = y - side.firstRow;
-    Span s{Whole(longEdge.x + k * longEdge.dx), Whole(side.x + j * side.dx),
-           Whole(longEdge.a + k * longEdge.da), Whole(side.a + j * side.da),
-           Whole(longEdge.b + k * longEdge.db), Whole(side.b + j * side.db)};
+    if (y == middleRow && y != firstRow) side = MakeEdge<kValues>(c2, c3, y);
+    Span s{Whole(longEdge.x), Whole(side.x), 0, 0, 0, 0};
+    if constexpr (kValues >= 1) {
+      s.leftA = Whole(longEdge.a);
+      s.rightA = Whole(side.a);
+    }
+    if constexpr (kValues >= 2) {
+      s.leftB = Whole(longEdge.b);
+      s.rightB = Whole(side.b);
+    }
     if (s.left > s.right) {
       std::swap(s.left, s.right);
       std::swap(s.leftA, s.rightA);
       std::swap(s.leftB, s.rightB);
     }
     paint(y, s);
+    Advance<kValues>(longEdge);
+    Advance<kValues>(side);
   }
 }
 
@@ -76,41 +115,59 @@ inline bool ClipSpan(const Span& s, int32_t& x0, int32_t& x1) {
 }
 
 // A value interpolated across a span: its 16.16 start at column x0 and its step per pixel,
-// ((right - left) * 65536) div (span width). Both stay inside 32 bits for 16-bit values.
+// ((right - left) * 65536) div (span width). Both are carried in 32 bits.
 struct Across {
-  int32_t value, step;
+  uint32_t value, step;
 };
 
 inline Across AcrossSpan(int32_t leftValue, int32_t rightValue, const Span& s, int32_t x0) {
   const int64_t width = int64_t{s.right} - s.left + 1;
-  const int64_t step = width > 1 ? (int64_t{rightValue - leftValue} * 65536) / width : 0;
-  return Across{static_cast<int32_t>(int64_t{leftValue} * 65536 + (x0 - s.left) * step),
-                static_cast<int32_t>(step)};
+  const int64_t step = width > 1 ? FixedQuotient(rightValue - leftValue, width) : 0;
+  return Across{static_cast<uint32_t>(int64_t{leftValue} * 65536 + (x0 - s.left) * step),
+                static_cast<uint32_t>(step)};
 }
 
-// One textured span: every texel written, colour 0 included; u and v wrap at 64. The pointers are
-// restrict so the stores, being bytes, do not make the compiler reload anything per pixel.
-void TexturedSpan(uint8_t* __restrict out, int32_t count, const uint8_t* __restrict texels, int32_t u, int32_t du,
-                  int32_t v, int32_t dv) {
-  uint8_t* const end = out + count;
-  const int64_t lastU = int64_t{u} + int64_t{du} * (count - 1);
-  const int64_t lastV = int64_t{v} + int64_t{dv} * (count - 1);
-  if (u >= 0 && v >= 0 && lastU >= 0 && lastV >= 0) {
-    // Both stay non-negative (as the texture corners always do): v and u share one 64-bit register, v in
-    // the high half, and one addition steps both exactly, no borrow crossing between the halves.
-    uint64_t uv = (uint64_t{static_cast<uint32_t>(v)} << 32) | static_cast<uint32_t>(u);
-    const uint64_t step =
-        (static_cast<uint64_t>(static_cast<int64_t>(dv)) << 32) + static_cast<uint64_t>(static_cast<int64_t>(du));
-    for (; out != end; ++out) {
-      *out = texels[((uv >> 42) & (63 << 6)) | ((uv >> 16) & 63)];
-      uv += step;
+// One shaded span: each pixel the integer part of the colour, the colour stepped in 32 bits.
+void ShadedSpan(uint8_t* __restrict out, int32_t count, uint32_t value, uint32_t step) {
+  int32_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen pixels at a time: four lanes of four colours each, their bits 16..23 packed to bytes.
+  if (count >= 16) {
+    const auto lane = [&](uint32_t k) { return static_cast<int>(value + k * step); };
+    __m128i c0 = _mm_setr_epi32(lane(0), lane(1), lane(2), lane(3));
+    const __m128i four = _mm_set1_epi32(static_cast<int>(4 * step));
+    const __m128i low8 = _mm_set1_epi32(0xFF);
+    for (; i + 16 <= count; i += 16) {
+      const __m128i c1 = _mm_add_epi32(c0, four), c2 = _mm_add_epi32(c1, four), c3 = _mm_add_epi32(c2, four);
+      const __m128i w01 = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(c0, 16), low8),
+                                          _mm_and_si128(_mm_srli_epi32(c1, 16), low8));
+      const __m128i w23 = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(c2, 16), low8),
+                                          _mm_and_si128(_mm_srli_epi32(c3, 16), low8));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(w01, w23));
+      c0 = _mm_add_epi32(c3, four);
     }
-    return;
+    value += static_cast<uint32_t>(i) * step;
   }
+#endif
+  for (; i < count; ++i) {
+    out[i] = static_cast<uint8_t>(value >> 16);
+    value += step;
+  }
+}
+
+// One textured span: every texel written, colour 0 included; u and v wrap at 64. Each is carried in the
+// top 22 bits of its own 64-bit word (6 whole bits, 16 of fraction), so the wrap at 64 is the word's own
+// overflow and the texel's row and column are the word's top bits. The pointers are restrict so the
+// stores, being bytes, do not make the compiler reload anything per pixel.
+void TexturedSpan(uint8_t* __restrict out, int32_t count, const uint8_t* __restrict texels, uint32_t u,
+                  uint32_t du, uint32_t v, uint32_t dv) {
+  uint64_t uu = uint64_t{u} << 42, vv = uint64_t{v} << 42;
+  const uint64_t duu = uint64_t{du} << 42, dvv = uint64_t{dv} << 42;
+  uint8_t* const end = out + count;
   for (; out != end; ++out) {
-    *out = texels[((v >> 10) & (63 << 6)) | ((u >> 16) & 63)];
-    u += du;
-    v += dv;
+    *out = texels[((vv >> 52) & (63 << 6)) | (uu >> 58)];
+    uu += duu;
+    vv += dvv;
   }
 }
 
@@ -120,10 +177,10 @@ void FillTriangle(int16_t l, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int
   uint8_t* pixels = LayerPixels(l);
   if (pixels == nullptr) return;
   const auto colour = static_cast<uint8_t>(c);
-  Rasterise(Corner{x1, y1, 0, 0}, Corner{x2, y2, 0, 0}, Corner{x3, y3, 0, 0}, [&](int32_t y, const Span& s) {
+  Rasterise<0>(Corner{x1, y1, 0, 0}, Corner{x2, y2, 0, 0}, Corner{x3, y3, 0, 0}, [&](int32_t y, const Span& s) {
     int32_t x0, xEnd;
     if (!ClipSpan(s, x0, xEnd)) return;
-    std::fill(pixels + y * kLayerWidth + x0, pixels + y * kLayerWidth + xEnd + 1, colour);
+    std::memset(pixels + y * kLayerWidth + x0, colour, static_cast<size_t>(xEnd - x0 + 1));
   });
 }
 
@@ -131,15 +188,11 @@ void FillTriangleShaded(int16_t l, int16_t x1, int16_t y1, int16_t c1, int16_t x
                         int16_t x3, int16_t y3, int16_t c3) {
   uint8_t* pixels = LayerPixels(l);
   if (pixels == nullptr) return;
-  Rasterise(Corner{x1, y1, c1, 0}, Corner{x2, y2, c2, 0}, Corner{x3, y3, c3, 0}, [&](int32_t y, const Span& s) {
+  Rasterise<1>(Corner{x1, y1, c1, 0}, Corner{x2, y2, c2, 0}, Corner{x3, y3, c3, 0}, [&](int32_t y, const Span& s) {
     int32_t x0, xEnd;
     if (!ClipSpan(s, x0, xEnd)) return;
-    Across c = AcrossSpan(s.leftA, s.rightA, s, x0);
-    uint8_t* out = pixels + y * kLayerWidth;
-    for (int32_t x = x0; x <= xEnd; ++x) {
-      out[x] = static_cast<uint8_t>(c.value >> 16);
-      c.value += c.step;
-    }
+    const Across c = AcrossSpan(s.leftA, s.rightA, s, x0);
+    ShadedSpan(pixels + y * kLayerWidth + x0, xEnd - x0 + 1, c.value, c.step);
   });
 }
 
@@ -149,7 +202,7 @@ void FillTriangleTextured(int16_t l, int16_t x1, int16_t y1, int16_t x2, int16_t
   uint8_t* pixels = LayerPixels(l);
   if (pixels == nullptr || texture.size() < static_cast<size_t>(4 + 64 * 64)) return;
   const uint8_t* texels = texture.data() + 4;  // past the block's width and height words
-  Rasterise(Corner{x1, y1, u1, v1}, Corner{x2, y2, u2, v2}, Corner{x3, y3, u3, v3}, [&](int32_t y, const Span& s) {
+  Rasterise<2>(Corner{x1, y1, u1, v1}, Corner{x2, y2, u2, v2}, Corner{x3, y3, u3, v3}, [&](int32_t y, const Span& s) {
     int32_t x0, xEnd;
     if (!ClipSpan(s, x0, xEnd)) return;
     const Across u = AcrossSpan(s.leftA, s.rightA, s, x0);

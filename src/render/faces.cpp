@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "platform/arith.h"
 #include "platform/kit.h"
@@ -29,9 +30,15 @@ struct Rect {
   int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
 };
 
+// A texture load copies the texture's block into textureBuffer. Inside the loop the fills read the texels
+// straight from the block instead and the copy is made once, when the loop hands over to code that might
+// look at the buffer (a sprite's drawing) and at the end: the buffer holds what the loads leave whenever
+// anyone else can see it.
 struct TextureState {
   int16_t lastCode = 0;
   int16_t uv[3][2] = {{0, 0}, {0, 0}, {0, 0}};  // kept for corner codes outside 0..3
+  const uint8_t* texels = game.textureBuffer.data();  // the texture the fills read
+  bool copyOwed = false;
   bool scratchCleared = false;
   Rect scratchUsed;
 };
@@ -44,8 +51,25 @@ Rect TriangleBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int
               std::min<int>({std::max({y1, y2, y3}), kLayerHeight - 1})};
 }
 
-void LoadTexture(int texture) {
-  XmsToHost(game.textureBuffer.data(), game.xmsTexture[static_cast<size_t>(texture)], 0, kStagingBytes);
+void SettleTexture(TextureState& state) {
+  if (!state.copyOwed) return;
+  std::memcpy(game.textureBuffer.data(), state.texels, kStagingBytes);
+  state.texels = game.textureBuffer.data();
+  state.copyOwed = false;
+}
+
+void LoadTexture(int texture, TextureState& state) {
+  const int16_t handle = game.xmsTexture[static_cast<size_t>(texture)];
+  uint32_t size = 0;
+  const uint8_t* block = XmsBlockData(handle, &size);
+  if (block != nullptr && size >= kStagingBytes) {
+    state.texels = block;
+    state.copyOwed = true;
+    return;
+  }
+  // A block that cannot give a whole buffer: the move is made (and refused) as it stands.
+  SettleTexture(state);
+  XmsToHost(game.textureBuffer.data(), handle, 0, kStagingBytes);
 }
 
 }  // namespace
@@ -71,7 +95,7 @@ void DrawTexturedFace(const int16_t (&w)[11], TextureState& state) {
       state.uv[c][1] = kCornerUV[corner][1];
     }
   }
-  if (const int texture = TextureToLoad(code, state.lastCode); texture != 0) LoadTexture(texture);
+  if (const int texture = TextureToLoad(code, state.lastCode); texture != 0) LoadTexture(texture, state);
   state.lastCode = code;
 
   const int16_t layer = code < 400 ? kDrawLayer : kSeeThroughLayer;
@@ -84,7 +108,8 @@ void DrawTexturedFace(const int16_t (&w)[11], TextureState& state) {
     }
   }
   FillTriangleTextured(layer, w[1], w[2], w[3], w[4], w[5], w[6], state.uv[0][0], state.uv[0][1], state.uv[1][0],
-                       state.uv[1][1], state.uv[2][0], state.uv[2][1], game.textureBuffer);
+                       state.uv[1][1], state.uv[2][0], state.uv[2][1],
+                       std::span<const uint8_t>(state.texels, kStagingBytes));
   // Texels of colour 0 leave the frame as it was: the grille shows what lies behind.
   if (layer == kSeeThroughLayer) {
     const Rect& used = state.scratchUsed = TriangleBox(w[1], w[2], w[3], w[4], w[5], w[6]);
@@ -121,7 +146,9 @@ void DrawFaces() {
     } else if ((code >= 10 && code <= 28) || (code >= 400 && code <= 405)) {
       DrawTexturedFace(w, texture);
     } else if (IsSpriteKind(code)) {
+      SettleTexture(texture);
       DrawSprite(w);
     }
   }
+  SettleTexture(texture);
 }

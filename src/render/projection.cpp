@@ -2,6 +2,7 @@
 // and the draw record and depth key of every face kept this frame.
 #include "render/projection.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/arith.h"
@@ -49,16 +50,24 @@ void ProjectFaces(int16_t viewBlock, int16_t triangleBlock, int16_t count) {
   const Block triangles = OpenBlock(triangleBlock);
   const Block drawList = OpenBlock(game.xmsDrawList);
 
+  // Whether every move of the loop stays in its block is known before it starts: only the slots of a block
+  // too small for them are checked one by one. Vertex offsets never pass 32767.
+  const bool allTriangles = Fits(triangles, 16, static_cast<uint32_t>(16 * std::max<int32_t>(count, 1) - 2));
+  const bool everyVertexSlot = Fits(view, 0, 32768 + 6);
   int16_t triangle[7] = {};
   Vertex corner[3];
   for (int32_t t = 1; t <= count; ++t) {
     const int64_t triangleOffset = 16 * static_cast<int64_t>(t);
-    if (Fits(triangles, triangleOffset, 14)) std::memcpy(triangle, triangles.data + triangleOffset, 14);
+    if (allTriangles || Fits(triangles, triangleOffset, 14)) {
+      std::memcpy(triangle, triangles.data + triangleOffset, 14);
+    }
     if (triangle[6] < 0) continue;  // hidden or removed
 
     for (int c = 0; c < 3; ++c) {
       const int32_t vertexOffset = Wrap16(8 * triangle[c]);  // 16-bit slot arithmetic, as the transform
-      if (Fits(view, vertexOffset, 6)) std::memcpy(&corner[c], view.data + vertexOffset, 6);
+      if (everyVertexSlot ? vertexOffset >= 0 : Fits(view, vertexOffset, 6)) {
+        std::memcpy(&corner[c], view.data + vertexOffset, 6);
+      }
     }
     if (AllBeyond(BelowView, corner) || AllBeyond(AboveView, corner) || AllBeyond(LeftOfView, corner) ||
         AllBeyond(RightOfView, corner)) {

@@ -3,10 +3,14 @@
 // approved ones instead (tests/golden/approve.sh).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "e2e/e2e_support.h"
@@ -19,15 +23,32 @@ struct View {
   const char* script;  // ends with the shot and a quit
 };
 
-// Each view starts where the part puts the player; the keys walk and turn to it (12 units a frame
-// forward, 5 degrees a frame turning). Up is forward, Left and Right turn, W the wireframe, Space uses.
+// Each view starts where level L puts the player (part 1: the other parts are entered through exits) and
+// walks there through open floor only, past no door or pick-up. A held Up walks 12 units a frame and the
+// player glides 66 units on after it is released; Left and Right turn 3 degrees a frame (yaw 0 faces north,
+// 90 east); W switches the wireframe. Each walk is let settle before the next turn.
 constexpr View kViews[] = {
-    {"corridor", "1,1", "f3 shot corridor\nf4 quit\n"},
-    {"room_with_sprites", "1,1", "f2 down Up\nf30 up Up\nf45 shot room_with_sprites\nf46 quit\n"},
-    {"door", "1,1", "f2 down Right\nf20 up Right\nf22 tap Space\nf34 shot door\nf35 quit\n"},
-    {"see_through_grille", "1,2", "f2 down Left\nf20 up Left\nf24 shot see_through_grille\nf25 quit\n"},
-    {"wireframe", "1,1", "f2 tap W\nf6 shot wireframe\nf7 quit\n"},
-    {"against_a_wall", "1,1", "f2 down Up\nf150 up Up\nf175 shot against_a_wall\nf176 quit\n"},
+    // Level 3: from the east wall down the long hall between the two rows of pillars, west to the far end.
+    {"corridor", "3,1",
+     "f2 down Right\nf32 up Right\nf33 down Up\nf40 up Up\nf52 down Right\nf82 up Right\nf83 down Up\n"
+     "f111 up Up\nf123 down Right\nf153 up Right\nf160 shot corridor\nf161 quit\n"},
+    // Level 3: along the north wall, then south-west over the hall: the machine gun on the floor close by,
+    // a soldier beside the pillars, a barrel further off.
+    {"room_with_sprites", "3,1",
+     "f2 down Left\nf32 up Left\nf33 down Up\nf88 up Up\nf100 down Right\nf130 up Right\nf131 down Up\n"
+     "f136 up Up\nf148 down Right\nf211 up Right\nf215 shot room_with_sprites\nf216 quit\n"},
+    // Level 1: turned round in the first room and a few steps on, the closed door in its gap in the south wall.
+    {"door", "1,1", "f2 down Right\nf62 up Right\nf63 down Up\nf78 up Up\nf95 shot door\nf96 quit\n"},
+    // Level 3: south down the east side of the hall to the grille in its south wall, the room behind through it.
+    {"see_through_grille", "3,1",
+     "f2 down Left\nf32 up Left\nf33 tap Up\nf50 down Left\nf80 up Left\nf81 down Up\nf135 up Up\n"
+     "f147 down Left\nf150 up Left\nf155 shot see_through_grille\nf156 quit\n"},
+    // The same place as room_with_sprites with the wireframe on.
+    {"wireframe", "3,1",
+     "f2 down Left\nf32 up Left\nf33 down Up\nf88 up Up\nf100 down Right\nf130 up Right\nf131 down Up\n"
+     "f136 up Up\nf148 down Right\nf211 up Right\nf212 tap W\nf215 shot wireframe\nf216 quit\n"},
+    // Level 1: straight north from the start into the wall and still pressing on when the shot is taken.
+    {"against_a_wall", "1,1", "f2 down Up\nf40 shot against_a_wall\nf41 up Up\nf42 quit\n"},
 };
 
 void PrintTo(const View& view, std::ostream* os) { *os << view.name; }
@@ -41,6 +62,10 @@ class GoldenFrames : public ::testing::TestWithParam<View> {};
 TEST_P(GoldenFrames, MatchesTheApprovedPicture) {
   if (!e2e::GameDirReady()) GTEST_SKIP() << "no game directory with shipped levels at " << e2e::GameDir();
   const View& view = GetParam();
+  const std::string level(view.warp, std::strchr(view.warp, ',')), part(std::strchr(view.warp, ',') + 1);
+  if (!e2e::FileExistsAnyCase(e2e::GameDir(), "DATA/LEVELS/LEVEL" + level + "/ver" + level + "_" + part + ".dat")) {
+    GTEST_SKIP() << "the game directory " << e2e::GameDir() << " has no level " << level << ", part " << part;
+  }
   e2e::Sandbox sandbox;
   e2e::Run run;
   run.args = {"NOSFX"};
@@ -60,10 +85,15 @@ TEST_P(GoldenFrames, MatchesTheApprovedPicture) {
   }
   ASSERT_TRUE(e2e::FileExists(approved)) << "no approved picture " << approved << ": run tests/golden/approve.sh";
   const std::vector<unsigned char> expected = e2e::ReadBytes(approved);
-  if (frame == expected) return;
+  // A new picture kept from an earlier failure is stale once the frame matches again.
+  const std::string kept = std::string(BRASK_BINARY_DIR) + "/golden-new/" + view.name + ".bmp";
+  if (frame == expected) {
+    std::error_code ignored;
+    std::filesystem::remove(kept, ignored);
+    return;
+  }
 
   // Keep the new picture where approve.sh --diff finds it, to show what moved.
-  const std::string kept = std::string(BRASK_BINARY_DIR) + "/golden-new/" + view.name + ".bmp";
   std::filesystem::create_directories(std::string(BRASK_BINARY_DIR) + "/golden-new");
   std::filesystem::copy_file(shot, kept, std::filesystem::copy_options::overwrite_existing);
   size_t differing = frame.size() > expected.size() ? frame.size() - expected.size() : expected.size() - frame.size();

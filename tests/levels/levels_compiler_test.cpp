@@ -8,6 +8,7 @@
 
 #include "tools/levels/level_compiler.h"
 #include "tools/levels/level_geometry.h"
+#include "tools/levels/part_rules.h"
 
 namespace {
 
@@ -36,6 +37,9 @@ TEST(LevelCompiler, RefusesWithFileLineColumn) {
       {"textures a.bsv b.bsv c.bsv d.bsv e.bsv\nfloor 229\nplace S 50\nmap\n#####\n#@.S#\n#...#\n#####\n",
        "t.txt:6:4: wall picture 50 has no wall on its side"},
       {"textures a.bsv b.bsv c.bsv d.bsv e.bsv\nfloor 229\nmap\n#####\n#...#\n#...#\n#####\n", "no start"},
+      // The lower edge of the start cell lies in the strip of the closed door below it.
+      {"textures a.bsv b.bsv c.bsv d.bsv e.bsv\nfloor 229\nmap\n#####\n#.@.#\n#.0##\n#...#\n#####\n",
+       "t.txt:5:3: the start is blocked"},
   };
   for (const auto& c : cases) {
     CompiledPart part;
@@ -90,6 +94,50 @@ TEST(LevelCompiler, WritesTheEightFiles) {
   std::filesystem::remove_all(out);
 }
 
+// Starts of parts without '@': FreeToStart holds (the pixel and its four neighbours unblocked), alone the
+// first such place in reading order, compiled with the part whose exit leads in, the room behind the door.
+TEST(LevelCompiler, APartWithoutStartGetsAFreePlace) {
+  const std::string head = "textures a.bsv b.bsv c.bsv d.bsv e.bsv\nfloor 229\nmap\n";
+  const std::string lower = head +
+                            "##########\n#........#\n#........#\n##########\n##########\n"
+                            "#####2####\n#........#\n#........#\n#........#\n##########\n";
+  PartSource s;
+  CompiledPart alone;
+  std::string error;
+  ASSERT_TRUE(ParsePart("t.txt", lower, 1, 2, s, error) && BuildPart(s, alone, error)) << error;
+  EXPECT_FALSE(alone.startGiven);
+  // Column 2 touches the west wall on the map: the first free place is the lower edge of (2, 3).
+  EXPECT_EQ(alone.header.startX, 2);
+  EXPECT_EQ(alone.header.startZ, 8);
+
+  // A one-cell corridor has no place clear on all four sides.
+  CompiledPart narrow;
+  ASSERT_TRUE(ParsePart("t.txt", head + "#####\n#...#\n#####\n", 1, 2, s, error));
+  EXPECT_FALSE(BuildPart(s, narrow, error));
+  EXPECT_NE(error.find("t.txt:4:1: no free place to start"), std::string::npos) << error;
+
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "brask_levels_starts";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "level1_1.txt") << "textures a.bsv b.bsv c.bsv d.bsv e.bsv\nfloor 229\nexit 24 1 2\nmap\n"
+                                         "##########\n#x.y.z...#\n#.@......#\n#........#\n#####.####\n"
+                                         "#####4####\n##########\n##########\n##########\n##########\n";
+  std::ofstream(dir / "level1_2.txt") << lower;
+  std::vector<CompiledPart> parts;
+  ASSERT_TRUE(CompileDirectory(dir.string(), parts, error)) << error;
+  std::filesystem::remove_all(dir);
+  ASSERT_EQ(parts.size(), 2u);
+  const CompiledPart& entered = parts[1];
+  EXPECT_EQ(parts[0].header.startX, 2);   // '@' stays where it is drawn
+  EXPECT_EQ(parts[0].header.startZ, 7);
+  // Exit 24 leaves the player in the door's cell (6, 6); the start is the nearest free place through it.
+  EXPECT_GE(entered.header.startX, 4);
+  EXPECT_LE(entered.header.startX, 5);
+  EXPECT_EQ(entered.header.startZ, 3);
+  EXPECT_TRUE(FreeToStart(CollisionPicture(entered), entered.header.rows, entered.header.startX,
+                          entered.header.startZ));
+}
+
 class ShippedLevels : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -111,6 +159,15 @@ TEST_F(ShippedLevels, EveryPartCompilesAndPairsUp) {
     int count = 0;
     for (const CompiledPart& p : parts) count += p.source.level == level;
     EXPECT_GE(count, 2) << "level " << level;
+  }
+}
+
+// Every part, entered directly, starts on free floor with room to walk north.
+TEST_F(ShippedLevels, EveryPartStartsInTheOpen) {
+  ASSERT_TRUE(ok) << message;
+  for (const CompiledPart& p : parts) {
+    EXPECT_TRUE(FreeToStart(CollisionPicture(p), p.header.rows, p.header.startX, p.header.startZ))
+        << p.source.file << " starts at X " << 100 * p.header.startX << " Z " << 100 * p.header.startZ;
   }
 }
 

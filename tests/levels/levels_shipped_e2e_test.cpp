@@ -1,9 +1,10 @@
-// Every shipped part entered in the real game (BRASK_WARP, two frames headless): the state it shows
-// holds the counts, map, triggers and floor colour that the compiler wrote for that part.
+// Every shipped part entered in the real game (BRASK_WARP, headless): the state it shows holds the counts,
+// map, triggers and floor colour that the compiler wrote for that part, and the player can walk from its start.
 #include <gtest/gtest.h>
 
 #include "e2e/e2e_support.h"
 #include "tools/levels/level_compiler.h"
+#include "tools/levels/level_geometry.h"
 
 namespace {
 
@@ -55,6 +56,42 @@ TEST(ShippedLevelsInTheGame, EveryPartLoadsAsCompiled) {
       EXPECT_EQ(s["cameraZ"], 100 * p.header.startZ);
       EXPECT_EQ(s["cameraX"], 100 * p.header.startX);
     }
+  }
+}
+
+// Entered directly, every part puts the player on free floor facing north, and holding Up walks them on.
+TEST(ShippedLevelsInTheGame, EveryPartCanBeWalkedFromItsStart) {
+  if (!e2e::GameDirReady()) GTEST_SKIP() << "no game directory yet at " << e2e::GameDir();
+  std::vector<CompiledPart> parts;
+  std::string error;
+  ASSERT_TRUE(CompileDirectory(std::string(BRASK_SOURCE_DIR) + "/content/levels", parts, error)) << error;
+
+  e2e::Sandbox sandbox;
+  for (const CompiledPart& p : parts) {
+    SCOPED_TRACE(p.source.file);
+    e2e::Run run;
+    run.args = {"NOSFX"};
+    run.frames = 8;
+    run.script = "f1 state start\nf2 down Up\nf7 up Up\n";
+    run.env["BRASK_WARP"] = std::to_string(p.source.level) + "," + std::to_string(p.source.part);
+    const e2e::Result r = e2e::RunProgram(sandbox, run);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const json start = e2e::ReadStateJson(r.Dump("start.json"));
+    const json end = e2e::ReadStateJson(r.Dump("state.json"));
+    ASSERT_TRUE(start.is_object() && end.is_object());
+    EXPECT_EQ(start["currentLevel"], p.source.level);
+    EXPECT_EQ(start["currentPart"], p.source.part);
+
+    const std::vector<uint8_t> map = CollisionPicture(p);
+    const int x0 = start["cameraX"], z0 = start["cameraZ"];
+    EXPECT_EQ(x0, 100 * p.header.startX);
+    EXPECT_EQ(z0, 100 * p.header.startZ);
+    EXPECT_EQ(start["cameraYaw"], 0);
+    EXPECT_NE(PixelAt(map, MapPixelX(x0), MapPixelY(z0, p.header.rows)), kBlocked) << "starts inside a wall";
+    const int x1 = end["cameraX"], z1 = end["cameraZ"];
+    EXPECT_EQ(x1, x0);
+    EXPECT_GT(z1, z0) << "holding Up did not move the player";
+    EXPECT_NE(PixelAt(map, MapPixelX(x1), MapPixelY(z1, p.header.rows)), kBlocked) << "walked into a wall";
   }
 }
 

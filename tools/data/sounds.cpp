@@ -123,19 +123,40 @@ void Mix(Wave& dst, const Wave& src, double start, double gain) {
   for (size_t i = 0; i < src.size(); ++i) dst[a + i] += src[i] * gain;
 }
 
-std::vector<uint8_t> ToBytes(const Wave& w) {
+// Scaled to the fixed peak with no offset, and faded in and out over a few milliseconds so that no sound
+// starts or stops with a click.
+std::vector<uint8_t> ToBytes(const Wave& raw) {
+  Wave w = raw;
+  double mean = 0;
+  for (double v : w) mean += v;
+  mean /= double(std::max<size_t>(1, w.size()));
+  const size_t in = 24, out = 220;
+  for (size_t i = 0; i < w.size(); ++i) {
+    w[i] -= mean;
+    if (i < in) w[i] *= double(i) / in;
+    if (i + out > w.size()) w[i] *= double(w.size() - i) / out;
+  }
   double peak = 1e-9;
   for (double v : w) peak = std::max(peak, std::fabs(v));
-  std::vector<uint8_t> out(std::min<size_t>(w.size(), 65535));
-  for (size_t i = 0; i < out.size(); ++i) out[i] = uint8_t(128 + std::lround(w[i] / peak * kPeak));
-  return out;
+  std::vector<uint8_t> bytes(std::min<size_t>(w.size(), 65535));
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(128 + std::lround(w[i] / peak * kPeak));
+  return bytes;
 }
+
+// Drives a wave into a soft limit: louder body under the same peak, as a gun's report should be.
+Wave Punch(Wave w, double drive) {
+  double peak = 1e-9;
+  for (double v : w) peak = std::max(peak, std::fabs(v));
+  for (double& v : w) v = std::tanh(drive * v / peak);
+  return w;
+}
+
 
 Wave Gunshot(double length, double cutoff, double boom, double rate, uint32_t seed) {
   Wave w = Burst(length, cutoff, rate, seed);
   Tone(w, 0, length, boom, boom * 0.5, rate * 0.7, 0.9);
   Mix(w, Burst(0.01, 9000, 200, seed + 1), 0, 1.0);  // the crack
-  return w;
+  return Punch(w, 2.5);
 }
 
 Wave Click(double start, double pitch, uint32_t seed) {
@@ -159,11 +180,18 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildSounds() {
   auto put = [&](const char* name, const Wave& w) { out.push_back({name, ToBytes(w)}); };
 
   put("pistol.wav", Gunshot(0.3, 3500, 150, 14, 1));
-  put("shotgun.wav", Gunshot(0.6, 2200, 90, 7, 2));
   {
+    Wave w = Gunshot(0.6, 2200, 90, 7, 2);
+    Tone(w, 0, 0.6, 55, 35, 5, 0.5);  // the boom under the blast
+    put("shotgun.wav", Punch(w, 2.0));
+  }
+  {
+    // The pump: a sliding click back, then a heavier clack forward, both ringing like steel.
     Wave w = Click(0.02, 900, 3);
-    Mix(w, Click(0.0, 700, 4), 0.22, 1.0);
-    put("gcook.wav", w);
+    Mix(w, Filter(Burst(0.05, 9000, 80, 31), Biquad::Band(2900, 3)), 0.02, 2.5);
+    Mix(w, Click(0.0, 700, 4), 0.2, 1.0);
+    Mix(w, Filter(Burst(0.06, 9000, 60, 32), Biquad::Band(1900, 3)), 0.2, 3.0);
+    put("gcook.wav", Punch(w, 1.8));
   }
   {
     Wave w = Click(0.0, 600, 5);

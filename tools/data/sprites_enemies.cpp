@@ -1,5 +1,5 @@
-// The three enemies, sculpted in every state the enemy table draws: a soldier in green fatigues (321), a
-// hulking red mutant with an arm cannon (322) and a trooper in blue armour with a glowing visor (323).
+// The three enemies, sculpted in every state the enemy table draws: a soldier in olive drab (321), a
+// hulking red mutant with an arm cannon (322) and a trooper in blue-grey armour with a glowing visor (323).
 #include <algorithm>
 #include <cmath>
 
@@ -19,9 +19,9 @@ struct Style {
 };
 
 Style StyleOf(int kind) {
-  if (kind == 321) return {321, kGreen, kKhaki, kSkin, kKhaki, kWood, kSteel, kFire, 1.0, 4.3, 0};
-  if (kind == 322) return {322, kWood, kRed, kRed, -1, kGrey, kSteel, kFire, 1.45, 4.6, 12};
-  return {323, kNight, kSky, kSkin, kSky, kSteel, kViolet, kTeal, 1.1, 4.2, 0};
+  if (kind == 321) return {321, kKhaki, kKhaki, kSkin, kKhaki, kWood, kSteel, kFire, 1.0, 4.3, 0};
+  if (kind == 322) return {322, kWood, kRed, kBrick, -1, kGrey, kSteel, kFire, 1.45, 4.6, 12};
+  return {323, kNight, kSteel, kSkin, kSteel, kSteel, kViolet, kTeal, 1.1, 4.2, 0};
 }
 
 struct Leg {
@@ -70,8 +70,8 @@ Material Mat(int ramp, double bright = 1.0, double glow = 0.0, double shine = 0.
 // The figure stands 55 units tall with its feet on y = 0 and faces the viewer (+z).
 Scene Figure(const Style& st, const Pose& pose) {
   Scene sc;
-  const int mUniform = sc.AddMaterial(Mat(st.uniform, st.kind == 323 ? 1.3 : (st.kind == 321 ? 0.5 : 0.95)));
-  const int mVest = sc.AddMaterial(Mat(st.vest, st.kind == 322 ? 0.8 : (st.kind == 323 ? 0.72 : 1.0), 0, st.kind == 323 ? 0.5 : 0.2));
+  const int mUniform = sc.AddMaterial(Mat(st.uniform, st.kind == 323 ? 1.3 : (st.kind == 321 ? 0.95 : 0.95)));
+  const int mVest = sc.AddMaterial(Mat(st.vest, st.kind == 322 ? 0.55 : (st.kind == 323 ? 0.72 : 0.62), 0, st.kind == 323 ? 0.6 : 0.2));
   const int mSkin = sc.AddMaterial(Mat(st.skin, 1.0, 0, 0.15));
   const int mBoots = sc.AddMaterial(Mat(st.boots, st.kind == 322 ? 0.55 : 0.6));
   const int mGun = sc.AddMaterial(Mat(st.gun, 0.7, 0, 0.5));
@@ -158,10 +158,10 @@ Scene Figure(const Style& st, const Pose& pose) {
 
   // Legs and boots.
   const int mLegs = st.kind == 323 ? mVest : mUniform;
-  sc.Capsule(jHipL, kneeL, 3.1 * b, mLegs);
-  sc.Capsule(jHipR, kneeR, 3.1 * b, mLegs);
-  sc.Capsule(kneeL, footL, 2.6 * b, mLegs);
-  sc.Capsule(kneeR, footR, 2.6 * b, mLegs);
+  sc.Capsule(jHipL, kneeL, 3.7 * b, mLegs);
+  sc.Capsule(jHipR, kneeR, 3.7 * b, mLegs);
+  sc.Capsule(kneeL, footL, 3.2 * b, mLegs);
+  sc.Capsule(kneeR, footR, 3.2 * b, mLegs);
   if (st.kind == 323) {
     sc.Sphere(kneeL + Vec{0, 0, 1.2}, 2.6, mVest);
     sc.Sphere(kneeR + Vec{0, 0, 1.2}, 2.6, mVest);
@@ -184,12 +184,12 @@ Scene Figure(const Style& st, const Pose& pose) {
   }
   // Arms.
   const int mArm = st.kind == 322 ? mSkin : (st.kind == 323 ? mVest : mUniform);
-  sc.Capsule(jShL, jElL, 2.6 * b, mArm);
-  sc.Capsule(jShR, jElR, 2.6 * b, mArm);
-  sc.Capsule(jElL, jHandL, 2.3 * b, mArm);
-  sc.Capsule(jElR, jHandR, 2.3 * b, st.kind == 322 ? mGun : mArm);
-  sc.Sphere(jHandL, 1.9 * b, st.kind == 323 ? mBoots : mSkin);
-  sc.Sphere(jHandR, 1.9 * b, st.kind == 323 ? mBoots : mSkin);
+  sc.Capsule(jShL, jElL, 3.2 * b, mArm);
+  sc.Capsule(jShR, jElR, 3.2 * b, mArm);
+  sc.Capsule(jElL, jHandL, 2.8 * b, mArm);
+  sc.Capsule(jElR, jHandR, 2.8 * b, st.kind == 322 ? mGun : mArm);
+  sc.Sphere(jHandL, 2.2 * b, st.kind == 323 ? mBoots : mSkin);
+  sc.Sphere(jHandR, 2.2 * b, st.kind == 323 ? mBoots : mSkin);
   // Neck and head.
   sc.Capsule(jChest, jNeck, 2.2 * b, mSkin);
   sc.Sphere(jHead, st.headR, st.kind == 323 ? sc.AddMaterial(Mat(kSteel, 1.1, 0, 0.7)) : mSkin);
@@ -203,7 +203,7 @@ Scene Figure(const Style& st, const Pose& pose) {
     sc.Sphere(face + Vec{1.5, 0.5, -0.4}, 0.75, mEye);
   }
   if (st.kind == 321) {  // helmet over the top of the head
-    const int mHelmet = sc.AddMaterial(Mat(st.helmet, 0.85, 0, 0.45));
+    const int mHelmet = sc.AddMaterial(Mat(st.helmet, 0.75, 0, 0.45));
     sc.Ellipsoid(jHead + Vec{0, 1.6, -0.4}, {st.headR * 1.18, st.headR * 0.8, st.headR * 1.15}, mHelmet);
   }
   if (st.kind == 322) {  // horns and a heavy jaw
@@ -302,8 +302,8 @@ void DrawEnemySheet(SheetBuilder& sheet, int kind) {
   d1.lean = -22;
   d1.fall = 8;
   d1.blood = d1.wounds = true;
-  d1.handL = {-7, 8, 2};
-  d1.handR = {8, 9, 1};
+  d1.handL = {-4, -6, 9};
+  d1.handR = {3, -8, 8};
   d1.legL = {14, 5, 30};
   d1.legR = {-4, 6, 8};
   Pose d2 = d1;
@@ -316,14 +316,14 @@ void DrawEnemySheet(SheetBuilder& sheet, int kind) {
   Pose d3 = d2;
   d3.fall = 55;
   d3.lean = 6;
-  d3.handL = {-9, -4, 3};
-  d3.handR = {6, -15, 4};
+  d3.handL = {-6, -14, 4};
+  d3.handR = {5, -15, 4};
   Pose d4 = d3;
   d4.fall = 78;
   d4.legL = {25, 6, 50};
   d4.legR = {15, 8, 30};
-  d4.handL = {-12, 2, 2};
-  d4.handR = {2, -18, 3};
+  d4.handL = {-5, -16, 3};
+  d4.handR = {4, -17, 3};
   Pose body = d4;
   body.fall = 90;
   body.lean = 0;
@@ -357,7 +357,9 @@ void DrawEnemySheet(SheetBuilder& sheet, int kind) {
     put.halfWidth = std::max(brute ? 14.5 : 11.5, 28 * std::sin(s.pose.fall * kDeg));
     put.elevation = s.elevation;
     const Scene scene = Figure(st, s.pose);
-    sheet.Place(s.rect, RenderSprite(scene, s.rect, put), s.label);
+    RenderOptions opt;
+    opt.creases = true;  // limbs in front of the body keep a dark edge
+    sheet.Place(s.rect, RenderSprite(scene, s.rect, put, opt), s.label);
   }
 }
 

@@ -12,27 +12,34 @@ namespace art {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kFocal = 160.0 / 0.57735026918962573;  // 60 degrees across
+constexpr double kGameFov = 60;  // the view's own lens
 
-// The camera-space point at depth z that projects onto screen pixel (sx, sy).
-Vec OnScreen(double sx, double sy, double z) {
-  return {(sx - 160) * z / kFocal, -(sy - 100) * z / kFocal, -z};
+double FocalOf(double fov) { return 160.0 / std::tan(fov * kPi / 360); }
+
+// The camera-space point at depth z that projects onto screen pixel (sx, sy) through a lens of that field.
+Vec OnScreen(double sx, double sy, double z, double fov = kGameFov) {
+  const double focal = FocalOf(fov);
+  return {(sx - 160) * z / focal, -(sy - 100) * z / focal, -z};
 }
 
-void Project(Vec p, double& sx, double& sy) {
-  sx = 160 + p.x * kFocal / -p.z;
-  sy = 100 - p.y * kFocal / -p.z;
-}
-
-// A gun's own axes: z runs back from the muzzle toward the shooter, x to the right, y up.
+// A gun's own axes: z runs back from the muzzle toward the shooter, x to the right, y up. Each gun is
+// rendered through its own lens: a long gun through a narrower one, so it does not shrink to a point.
 struct GunFrame {
   Vec o, x, y, z;
+  double fov = kGameFov;
   Vec At(double lx, double ly, double lz) const { return o + x * lx + y * ly + z * lz; }
 };
 
-GunFrame Frame(Vec muzzle, Vec rear, double roll = 0) {
+void Project(const GunFrame& f, Vec p, double& sx, double& sy) {
+  const double focal = FocalOf(f.fov);
+  sx = 160 + p.x * focal / -p.z;
+  sy = 100 - p.y * focal / -p.z;
+}
+
+GunFrame Frame(Vec muzzle, Vec rear, double roll = 0, double fov = kGameFov) {
   GunFrame f;
   f.o = muzzle;
+  f.fov = fov;
   f.z = Normalize(rear - muzzle);
   Vec x = Normalize(Cross({0, 1, 0}, f.z));
   Vec y = Cross(f.z, x);
@@ -40,6 +47,20 @@ GunFrame Frame(Vec muzzle, Vec rear, double roll = 0) {
   f.x = x * c + y * s;
   f.y = y * c - x * s;
   return f;
+}
+
+// A gun whose muzzle lies at depth `depth` on screen pixel (mx, my) and whose point `length` back along it
+// lies on pixel (rx, ry).
+GunFrame Aim(double fov, double mx, double my, double depth, double rx, double ry, double length, double roll = 0) {
+  const Vec muzzle = OnScreen(mx, my, depth, fov);
+  double nearD = 0.5, farD = depth;
+  for (int i = 0; i < 60; ++i) {
+    const double mid = (nearD + farD) / 2;
+    const Vec d = OnScreen(rx, ry, mid, fov) - muzzle;
+    if (std::sqrt(Dot(d, d)) > length) nearD = mid;
+    else farD = mid;
+  }
+  return Frame(muzzle, OnScreen(rx, ry, nearD, fov), roll, fov);
 }
 
 // Metal gets brighter toward the eye and carries a hard highlight; patterns read the gun's own axes.
@@ -168,75 +189,101 @@ void Pistol(Scene& s, const GunFrame& f, double slideBack, Vec elbow) {
   s.Capsule(f.At(1.4, -2.6, 15.2), f.At(1.35, -2.0, 10.8), 0.55, hand.skin);
 }
 
-// A pump-action rifle: barrel over the magazine tube, a wooden pump that slides back by `pump`, a steel
-// receiver; the right hand on the grip behind, the left hand under the pump.
+// A pump-action rifle: barrel over the magazine tube, a ribbed wooden pump that slides back by `pump`, a
+// steel receiver and the wooden grip of the stock; the left hand under the pump, the right hand on the grip.
 void Rifle(Scene& s, const GunFrame& f, double pump, Vec leftElbow, Vec rightElbow, bool rightHand = true) {
-  const int blued = s.AddMaterial(Metal(kSteel, 0.55, 0.7));
-  const int dark = s.AddMaterial(Metal(kGrey, 0.35, 0.5));
-  const int wood = s.AddMaterial(Grooved(Wood(f, 0.95), f, 16 + pump, 30 + pump, 1.6));
-  const int stock = s.AddMaterial(Wood(f, 0.8));
+  const int blued = s.AddMaterial(Metal(kSteel, 0.62, 0.75));
+  const int bright = s.AddMaterial(Metal(kSteel, 0.85, 0.8));
+  const int dark = s.AddMaterial(Metal(kGrey, 0.32, 0.5));
+  const int wood = s.AddMaterial(Grooved(Wood(f, 1.0), f, 12 + pump, 25 + pump, 1.3));
+  const int stock = s.AddMaterial(Wood(f, 0.85));
   const int brass = s.AddMaterial(Plain(kAmber, 0.9, 0.6));
   const int shell = s.AddMaterial(Plain(kRed, 0.75, 0.3));
   const HandMaterials hand = AddHandMaterials(s);
-  s.Cylinder(f.At(0, 0, 0), f.At(0, 0, 40), 1.05, blued);               // barrel
-  s.Cylinder(f.At(0, 0, -0.02), f.At(0, 0, 0.3), 0.55, dark);           // the bore
-  s.Cylinder(f.At(0, -1.9, 3), f.At(0, -1.9, 40), 0.85, blued);         // magazine tube
-  BoxAt(s, f, 0, -0.95, 2.5, {0.5, 1.0, 0.6}, blued, 0.15);             // barrel band
-  BoxAt(s, f, 0, -1.6, 23 + pump, {2.0, 1.5, 7.5}, wood, 0.9);          // pump
+  s.Cylinder(f.At(0, 0, 0), f.At(0, 0, 31), 1.0, blued);                // barrel
+  s.Cylinder(f.At(0, 0, 0), f.At(0, 0, 1.0), 1.12, bright);             // muzzle ring
+  s.Cylinder(f.At(0, 0, -0.02), f.At(0, 0, 0.3), 0.6, dark);            // the bore
+  BoxAt(s, f, 0, 0.98, 15.5, {0.32, 0.16, 15}, bright, 0.1);            // rib along the barrel
+  s.Cylinder(f.At(0, -2.0, 2.5), f.At(0, -2.0, 31), 0.95, blued);       // magazine tube
+  s.Cylinder(f.At(0, -2.0, 2.4), f.At(0, -2.0, 3.2), 1.05, bright);     // its cap
+  BoxAt(s, f, 0, -1.0, 4.2, {0.55, 1.05, 0.55}, blued, 0.15);           // barrel band
+  BoxAt(s, f, 0, -1.75, 18.5 + pump, {2.8, 1.8, 6.8}, wood, 1.1);       // pump
   {
-    Material m = Metal(kSteel, 0.62, 0.7);
+    Material m = Metal(kSteel, 0.58, 0.8);
     m.pattern = [f](const Vec& p, const Vec&, int&, double& level) {
       const double ly = Dot(p - f.o, f.y), lz = Dot(p - f.o, f.z);
       level *= std::clamp(1.3 + p.z / 110.0, 0.75, 1.25);
-      if (std::fabs(ly + 0.1) < 0.15 || (lz > 51 && lz < 51.4)) level *= 0.5;  // engraved lines
-      if (ly < -0.1) level *= 0.8;
+      if (std::fabs(ly + 0.2) < 0.12 || (lz > 36.6 && lz < 36.9)) level *= 0.55;  // engraved lines
+      if (ly < -0.2) level *= 0.82;
     };
-    BoxAt(s, f, 0, -0.6, 47, {1.5, 1.9, 7.2}, s.AddMaterial(m), 0.6);  // receiver
-    s.Capsule(f.At(0, -2.9, 50), f.At(0, -3.9, 52.5), 0.35, dark);     // trigger guard
-    s.Capsule(f.At(0, -3.9, 52.5), f.At(0, -2.9, 54.5), 0.35, dark);
+    BoxAt(s, f, 0, -1.0, 35, {1.5, 2.1, 4.6}, s.AddMaterial(m), 0.6);  // receiver
   }
-  BoxAt(s, f, 0, 1.45, 47, {0.7, 0.12, 7}, dark);                       // top of the receiver
-  BoxAt(s, f, 1.76, 0.3, 45 + pump * 0.6, {0.1, 0.8, 2.6}, dark);        // ejection port
+  BoxAt(s, f, 0, 1.15, 35, {0.32, 0.12, 4.4}, bright, 0.05);             // rib along the receiver
+  BoxAt(s, f, 1.52, -0.4, 34 + pump * 0.6, {0.1, 0.75, 2.0}, dark);     // ejection port
   if (pump > 2) {  // a spent shell leaves the port
-    s.Cylinder(f.At(2.4, 1.2, 45.5), f.At(4.2, 2.6, 44), 0.65, shell);
-    s.Cylinder(f.At(2.4, 1.2, 45.5), f.At(2.75, 1.5, 45.2), 0.7, brass);
+    s.Cylinder(f.At(2.5, 1.0, 34.5), f.At(4.4, 2.5, 33), 0.7, shell);
+    s.Cylinder(f.At(2.5, 1.0, 34.5), f.At(2.85, 1.3, 34.2), 0.75, brass);
   }
-  s.Sphere(f.At(0, 1.1, 0.6), 0.38, brass);                               // bead sight
-  const Vec gy = Normalize(f.y - f.z * 0.45);
-  const Vec gz = Normalize(f.z + f.y * 0.45);
-  s.OrientedBox(f.At(0, -4.0, 56.5), {1.4, 3.6, 2.2}, f.x, gy, gz, stock);  // grip of the stock
-  s.shapes.back().bevel = 0.7;
-  Cradle(s, f, hand, 24 + pump, 3.0, 4.0, leftElbow);
-  if (rightHand) Fist(s, f, hand, 0.2, -2.4, 55.5, 3.4, rightElbow, false);
+  s.Sphere(f.At(0, 1.25, 0.7), 0.42, brass);                            // bead sight
+  s.Capsule(f.At(0, -3.2, 37), f.At(0, -4.3, 39.5), 0.38, dark);        // trigger guard
+  s.Capsule(f.At(0, -4.3, 39.5), f.At(0, -3.2, 41.5), 0.38, dark);
+  const Vec wy = Normalize(f.y - f.z * 0.22);
+  const Vec wz = Normalize(f.z + f.y * 0.22);
+  s.OrientedBox(f.At(0, -1.9, 45), {1.3, 1.8, 5.6}, f.x, wy, wz, stock);  // the wrist of the stock
+  s.shapes.back().bevel = 1.1;
+  Cradle(s, f, hand, 19.5 + pump, 3.3, 4.6, leftElbow);
+  if (rightHand) Fist(s, f, hand, 0.2, -2.0, 42.5, 3.8, rightElbow);
 }
 
-// A three-barrelled machine gun whose barrels turn by `turn` radians between shots.
+// A six-barrelled rotary machine gun whose barrels turn by `turn` radians between shots: the barrel
+// cluster in its clamps, the drum, a boxy receiver with a carry handle, the belt fed in from the left; the
+// left hand on a side handle at the front of the receiver, the right hand on the grip behind it.
 void MachineGun(Scene& s, const GunFrame& f, double turn, Vec leftElbow, Vec rightElbow) {
-  const int steel = s.AddMaterial(Metal(kSteel, 0.8));
-  const int blued = s.AddMaterial(Metal(kSteel, 0.55, 0.7));
-  const int dark = s.AddMaterial(Metal(kGrey, 0.35, 0.5));
+  const int steel = s.AddMaterial(Metal(kSteel, 0.8, 0.7));
+  const int blued = s.AddMaterial(Metal(kSteel, 0.6, 0.75));
+  const int dark = s.AddMaterial(Metal(kGrey, 0.34, 0.5));
   const int plastic = s.AddMaterial(Plain(kGrey, 0.3, 0.45));
-  const int brass = s.AddMaterial(Plain(kAmber, 0.85, 0.6));
+  const int brass = s.AddMaterial(Plain(kAmber, 0.85, 0.7));
+  const int copper = s.AddMaterial(Plain(kBrick, 1.0, 0.6));
+  const int khaki = s.AddMaterial(Plain(kKhaki, 0.8, 0.15));
   const HandMaterials hand = AddHandMaterials(s);
-  for (int i = 0; i < 3; ++i) {
-    const double a = turn + i * 2.0944 + 0.5;
-    const double bx = std::cos(a) * 1.25, by = std::sin(a) * 1.25;
-    s.Cylinder(f.At(bx, by, 0), f.At(bx, by, 24), 0.62, blued);
-    s.Cylinder(f.At(bx, by, -0.02), f.At(bx, by, 0.3), 0.32, dark);
+  for (int i = 0; i < 6; ++i) {
+    const double a = turn + i * kPi / 3 + 0.3;
+    const double bx = std::cos(a) * 1.2, by = std::sin(a) * 1.2;
+    s.Cylinder(f.At(bx, by, 0), f.At(bx, by, 17), 0.44, blued);
+    s.Cylinder(f.At(bx, by, -0.02), f.At(bx, by, 0.3), 0.24, dark);
   }
-  s.Cylinder(f.At(0, 0, 1.5), f.At(0, 0, 2.6), 1.75, steel);            // muzzle clamp
-  s.Cylinder(f.At(0, 0, 13), f.At(0, 0, 14.2), 1.75, steel);            // rear clamp
-  s.Cylinder(f.At(0, 0, 22), f.At(0, 0, 26), 2.3, dark);                // barrel drum
-  BoxAt(s, f, 0, -0.5, 33, {2.4, 2.5, 7.5}, steel, 0.6);                // body
-  for (int k = 0; k < 4; ++k) BoxAt(s, f, 2.45, -0.5, 28.5 + k * 2.5, {0.08, 1.8, 0.5}, dark);  // cooling slots
-  BoxAt(s, f, 0, 2.15, 33, {0.5, 0.18, 6.5}, dark, 0.1);               // sight rail
-  BoxAt(s, f, 0, 2.6, 38.5, {0.45, 0.35, 0.3}, dark, 0.05);             // rear sight
-  BoxAt(s, f, -2.9, -0.3, 31, {0.5, 1.6, 2.2}, brass, 0.3);             // the belt's feed
-  for (int k = 0; k < 4; ++k)  // the belt hangs from the feed
-    s.Cylinder(f.At(-3.4 - k * 0.35, -0.9 - k * 1.0, 30.2), f.At(-3.4 - k * 0.35, -0.9 - k * 1.0, 31.8), 0.42, brass);
-  BoxAt(s, f, 0, -3.6, 21, {1.0, 1.9, 1.2}, plastic, 0.4);              // front handle
-  Cradle(s, f, hand, 20, 4.2, 3.2, leftElbow);
-  Fist(s, f, hand, 0.3, -3.4, 39, 3.4, rightElbow, false);
+  s.Cylinder(f.At(0, 0, 0.2), f.At(0, 0, 17), 0.6, dark);               // the spindle
+  s.Cylinder(f.At(0, 0, 1.2), f.At(0, 0, 2.2), 1.85, steel);            // muzzle clamp
+  s.Cylinder(f.At(0, 0, 8.5), f.At(0, 0, 9.4), 1.72, steel);             // middle clamp
+  s.Cylinder(f.At(0, 0, 16.5), f.At(0, 0, 21.5), 1.95, steel);           // drum
+  {
+    Material m = Metal(kSteel, 0.72, 0.7);
+    m.pattern = [f](const Vec& p, const Vec&, int&, double& level) {
+      const double lx = Dot(p - f.o, f.x), lz = Dot(p - f.o, f.z);
+      level *= std::clamp(1.3 + p.z / 110.0, 0.75, 1.25);
+      if (std::fabs(lz - 26.5) < 0.18 || std::fabs(lx) > 2.45) level *= 0.72;  // panel seam, darker flanks
+    };
+    BoxAt(s, f, 0, -1.6, 27, {2.7, 2.4, 5.5}, s.AddMaterial(m), 0.7);  // receiver
+  }
+  for (int k = 0; k < 4; ++k) BoxAt(s, f, 2.72, -1.8, 23.5 + k * 1.6, {0.08, 1.5, 0.4}, dark);  // cooling slots
+  BoxAt(s, f, 0, 0.95, 27.5, {0.45, 0.14, 4.6}, dark, 0.1);                 // sight rail
+  BoxAt(s, f, 0, 1.3, 31, {0.4, 0.3, 0.3}, dark, 0.05);             // rear sight
+  // The belt comes up from a box at the left and enters the feed; each round a brass case with a copper tip.
+  BoxAt(s, f, -3.1, -1.2, 25.5, {0.5, 1.5, 2.1}, steel, 0.3);           // feed
+  for (int k = 0; k < 6; ++k) {
+    const double x = -3.8 - k * 0.55, y = -1.4 - k * 0.9;
+    s.Cylinder(f.At(x, y, 24.2), f.At(x, y, 26.6), 0.45, brass);
+    s.Cylinder(f.At(x, y, 23.4), f.At(x, y, 24.2), 0.3, copper);
+  }
+  BoxAt(s, f, -7.2, -6.5, 26, {2.2, 1.8, 2.8}, khaki, 0.4);             // ammunition box
+  // The left hand under the drum; the right hand on the grip at the back of the receiver, knuckles up.
+  Cradle(s, f, hand, 18.8, 1.7, 4.6, leftElbow);
+  const Vec gy = Normalize(f.y - f.z * 0.3);
+  const Vec gz = Normalize(f.z + f.y * 0.3);
+  s.OrientedBox(f.At(0.9, -2.6, 33.6), {1.0, 2.6, 1.2}, f.x, gy, gz, plastic);
+  s.shapes.back().bevel = 0.5;
+  Fist(s, f, hand, 1.2, -0.4, 33.4, 3.4, rightElbow);
 }
 
 // A muzzle flash painted into the view round (cx, cy): a white-hot core and ragged yellow-to-red spikes.
@@ -274,12 +321,12 @@ RenderOptions GunLight() {
   return opt;
 }
 
-Canvas RenderView(const Scene& scene) {
+Canvas RenderView(const Scene& scene, double fov) {
   Canvas view(320, 200, 0);
   PerspectiveView v;
   v.eye = {0, 0, 0};
   v.target = {0, 0, -1};
-  v.fov = 60;
+  v.fov = fov;
   RenderInto(view, scene, v, GunLight());
   return view;
 }
@@ -301,7 +348,7 @@ WeaponPicture Cut(const std::string& file, int x, int y, const Canvas& view) {
 
 WeaponPicture Flash(const std::string& file, int x, int y, const GunFrame& f, double rx, double ry, int seed) {
   double cx, cy;
-  Project(f.At(0, 0, -0.6), cx, cy);
+  Project(f, f.At(0, 0, -0.6), cx, cy);
   // The flash stays clear of the picture's top and left edges, which the game cuts straight.
   rx = std::min(rx, cx - x - 2);
   ry = std::min(ry, cy - y - 2);
@@ -314,7 +361,9 @@ WeaponPicture Flash(const std::string& file, int x, int y, const GunFrame& f, do
 
 std::vector<WeaponPicture> BuildWeapons() {
   std::vector<WeaponPicture> out;
-  auto shot = [&](const std::string& file, int x, int y, const Scene& s) { out.push_back(Cut(file, x, y, RenderView(s))); };
+  auto shot = [&](const std::string& file, int x, int y, const Scene& s, double fov = kGameFov) {
+    out.push_back(Cut(file, x, y, RenderView(s, fov)));
+  };
   // Pistol: held out at eye level, the muzzle on the crosshair under the flash drawn at (133, 97).
   const Vec pistolElbow = OnScreen(190, 330, 20);
   const GunFrame pistol = Frame(OnScreen(165, 127, 52), OnScreen(186, 149, 34));
@@ -330,13 +379,15 @@ std::vector<WeaponPicture> BuildWeapons() {
     Pistol(s, pistolUp, 2.6, pistolElbow);
     shot("pistol2.bsv", 110, 100, s);
   }
-  // Rifle: the flashes at (143, 95) and (138, 83) centre on the crosshair column.
-  const Vec leftElbow = OnScreen(70, 330, 18), rightElbow = OnScreen(230, 330, 12);
-  const GunFrame rifle = Frame(OnScreen(164, 116, 50), OnScreen(172, 274, 12.5));
+  // Rifle: held low and seen from above through a narrower lens; the muzzle on the crosshair column under
+  // the flashes at (143, 95) and (138, 83).
+  const double rifleFov = 30;
+  const Vec leftElbow = OnScreen(118, 290, 40, rifleFov), rightElbow = OnScreen(250, 300, 30, rifleFov);
+  const GunFrame rifle = Aim(rifleFov, 164, 118, 85, 182, 182, 40);
   {
     Scene s;
     Rifle(s, rifle, 0, leftElbow, rightElbow);
-    shot("riffle1.bsv", 100, 105, s);
+    shot("riffle1.bsv", 100, 105, s, rifleFov);
   }
   out.push_back(Flash("riffles1.bsv", 143, 95, rifle, 20, 16, 5));
   out.push_back(Flash("riffles2.bsv", 138, 83, rifle, 25, 24, 8));
@@ -357,20 +408,22 @@ std::vector<WeaponPicture> BuildWeapons() {
     Rifle(s, Frame(OnScreen(45, 58, 70), OnScreen(195, 158, 24), -58), 2, OnScreen(85, 330, 34), rightElbow, false);
     shot("riffle4.bsv", 10, 35, s);
   }
-  // Machine gun: flashes at (114, 99) and (116, 99).
-  const Vec mgLeft = OnScreen(135, 335, 18), mgRight = OnScreen(250, 330, 12);
-  const GunFrame mg = Frame(OnScreen(162, 130, 44), OnScreen(170, 211, 15));
-  const GunFrame mgBack = Frame(OnScreen(162, 131, 43), OnScreen(170, 212, 14.6));
+  // Machine gun: held at the hip and seen from above through a narrower lens; the muzzle under the flashes
+  // at (114, 99) and (116, 99), the barrels a sixth of a turn on in the second frame.
+  const double mgFov = 27;
+  const Vec mgLeft = OnScreen(128, 300, 50, mgFov), mgRight = OnScreen(250, 300, 40, mgFov);
+  const GunFrame mg = Aim(mgFov, 163, 133, 80, 176, 182, 30);
+  const GunFrame mgBack = Aim(mgFov, 163, 134, 79.5, 176, 183, 30);
   {
     Scene s;
     MachineGun(s, mg, 0, mgLeft, mgRight);
-    shot("machin1.bsv", 100, 115, s);
+    shot("machin1.bsv", 100, 115, s, mgFov);
   }
   out.push_back(Flash("machins1.bsv", 114, 99, mg, 36, 22, 11));
   {
     Scene s;
-    MachineGun(s, mgBack, 1.05, mgLeft, mgRight);
-    shot("machin2.bsv", 100, 115, s);
+    MachineGun(s, mgBack, kPi / 6, mgLeft, mgRight);
+    shot("machin2.bsv", 100, 115, s, mgFov);
   }
   out.push_back(Flash("machins2.bsv", 116, 99, mgBack, 34, 23, 14));
   return out;

@@ -143,6 +143,7 @@ bool CompileDirectory(const std::string& contentLevelsDir, std::vector<CompiledP
     if (!BuildPart(source, compiled, error)) return false;
     parts.push_back(std::move(compiled));
   }
+  PlaceStartsAtArrivals(parts);
   return CheckLevels(parts, error);
 }
 

@@ -49,6 +49,7 @@ struct PartSource {
 struct CompiledPart {
   PartSource source;
   MapHeader header;
+  bool startGiven = false;                   // the map has its '@'; otherwise the compiler chose the start
   std::vector<std::vector<int16_t>> cells;   // mapRows x mapCols cell codes
   IniRecord ini;
   std::vector<VertexRecord> worldVertices, doorVertices, spriteVertices;
@@ -61,6 +62,10 @@ bool ParsePart(const std::string& fileName, const std::string& text, int16_t lev
                std::string& error);
 // Geometry, sprites, map and ini of one part, and the checks that need only that part.
 bool BuildPart(const PartSource& source, CompiledPart& out, std::string& error);
+// Parts without '@' start at the free place nearest to where the first exit into them leaves the player
+// (the door it opens taken as open), when that can be reached; BuildPart has already given them the
+// first free place in reading order.
+void PlaceStartsAtArrivals(std::vector<CompiledPart>& parts);
 // The checks across the parts of the levels compiled together: every exit lands on free floor before the
 // door it opens, every level holds its three keys.
 bool CheckLevels(const std::vector<CompiledPart>& parts, std::string& error);

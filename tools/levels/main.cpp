@@ -26,9 +26,11 @@ int main(int argc, char** argv) {
       return 1;
     }
     for (const CompiledPart& p : parts) {
-      std::printf("%s: level %d part %d, %dx%d cells, %zu world triangles, %zu door triangles, %zu sprites\n",
+      std::printf("%s: level %d part %d, %dx%d cells, %zu world triangles, %zu door triangles, %zu sprites, "
+                  "start X %d Z %d%s\n",
                   p.source.file.c_str(), p.source.level, p.source.part, p.header.rows, p.header.cols,
-                  p.worldTriangles.size(), p.doorTriangles.size(), p.sprites.size());
+                  p.worldTriangles.size(), p.doorTriangles.size(), p.sprites.size(), 100 * p.header.startX,
+                  100 * p.header.startZ, p.startGiven ? "" : " (chosen)");
     }
     return 0;
   }

@@ -88,7 +88,7 @@ bool ReadGrid(const PartSource& s, PartGrid& g, std::string& error) {
              false;
     }
   }
-  // Only the first part of a level is entered at its start; the others are reached through exits.
+  // A level is entered at the start of its first part; the other parts may leave '@' out and get one chosen.
   if (g.startR == 0) {
     if (s.part == 1) return error = s.file + ":" + std::to_string(s.firstRowLine) + ":1: no start '@'", false;
     return true;
@@ -106,6 +106,7 @@ void FillMapAndIni(const PartGrid& g, CompiledPart& out) {
   if (g.startR != 0) {
     out.header.startZ = static_cast<int16_t>(g.rows - g.startR);
     out.header.startX = static_cast<int16_t>(g.startC - 1);
+    out.startGiven = true;
   }
   out.cells.assign(static_cast<size_t>(g.rows), std::vector<int16_t>(static_cast<size_t>(g.cols), 0));
   for (int r = 1; r <= g.rows; ++r) {
@@ -208,7 +209,15 @@ bool BuildPart(const PartSource& source, CompiledPart& out, std::string& error) 
   BuildGeometry(g, out);
   if (!WithinBlocks(g, out, error)) return false;
   const std::vector<uint8_t> map = CollisionPicture(out);
-  if (g.startR == 0) return FacesFitInView(g, out, error);
+  // A part reached only through exits still gets a start of its own, for entering it directly.
+  if (g.startR == 0) {
+    if (!FirstFreeStart(out, map, out.header.startX, out.header.startZ)) {
+      return error = source.file + ":" + std::to_string(source.firstRowLine) +
+                     ":1: no free place to start: give the part an '@'",
+             false;
+    }
+    return FacesFitInView(g, out, error);
+  }
   const int sx = MapPixelX(100.0 * out.header.startX), sy = MapPixelY(100.0 * out.header.startZ, g.rows);
   if (PixelAt(map, sx, sy) == kBlocked) return error = g.Where(g.startR, g.startC) + "the start is blocked", false;
   return FacesFitInView(g, out, error);

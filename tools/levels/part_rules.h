@@ -65,3 +65,9 @@ struct PartGrid {
 };
 
 void BuildGeometry(const PartGrid& grid, CompiledPart& out);
+
+// A start (X0, Z0), in hundreds of world units, is free when the player's map pixel there and its four
+// neighbours are all unblocked: the player stands clear of every box and can walk off in any direction.
+bool FreeToStart(const std::vector<uint8_t>& map, int rows, int x0, int z0);
+// The first open cell in reading order whose lower edge (where '@' would put the player) is free.
+bool FirstFreeStart(const CompiledPart& part, const std::vector<uint8_t>& map, int16_t& x0, int16_t& z0);
