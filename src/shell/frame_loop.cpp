@@ -4,9 +4,7 @@
 #include "game/input.h"
 #include "platform/harness.h"
 #include "platform/kit.h"
-#include "render/camera.h"
-#include "render/faces.h"
-#include "render/projection.h"
+#include "render/scene.h"
 #include "render/status_bar.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
@@ -16,24 +14,10 @@ constexpr int16_t kEsc = 1;
 }
 
 bool RunFrame() {
-  // 1-2. Sky and floor.
-  CopyLayer(3, 1);
-  FillBox(1, 0, game.horizonRow, 319, 199, game.floorColour);
+  // 1-7. Sky, floor and every face in view, back to front.
+  RenderScene();
 
-  // 3. World, door and sprite vertices into camera space.
-  TransformVertices(game.xmsWorldVertices, game.xmsWorldView, game.worldVertexCount);
-  TransformVertices(game.xmsDoorVertices, game.xmsDoorView, game.doorVertexCount);
-  TransformVertices(game.xmsSpriteVertices, game.xmsSpriteView, game.spriteVertexCount);
-
-  // 4-6. This frame's face list, back to front.
-  game.faceCount = 0;
-  ProjectFaces(game.xmsWorldView, game.xmsWorldTriangles, game.worldTriangleCount);
-  ProjectFaces(game.xmsDoorView, game.xmsDoorTriangles, game.doorTriangleCount);
-  ProjectFaces(game.xmsSpriteView, game.xmsSprites, game.spriteCount);
-  SortRecords(game.faceOrder.data(), game.faceCount, 4, 0);
-
-  // 7-10. The faces, the player, the world, the frame rate.
-  DrawFaces();
+  // 8-10. The player, the world, the frame rate.
   ReadPlayerInput();
   GameplayStep();
   if (game.fpsOverlayOn != 0) DrawFpsOverlay();

@@ -29,6 +29,27 @@ void ResetGameState() {
   game.restoreSlot = 1;
 }
 
+// The fifteen blocks in their allocation order, sizes in kilobytes; then the five textures of 6 KB.
+namespace {
+struct BlockSize16 {
+  int16_t GameState::*handle;
+  int16_t kilobytes;
+};
+constexpr BlockSize16 kGeometryBlocks[] = {
+    {&GameState::xmsWorldVertices, 128}, {&GameState::xmsWorldView, 128},
+    {&GameState::xmsWorldTriangles, 128}, {&GameState::xmsDrawList, 256},
+    {&GameState::xmsDoorView, 20},        {&GameState::xmsSpriteView, 20},
+    {&GameState::xmsSpriteVertices, 20},  {&GameState::xmsSprites, 20},
+    {&GameState::xmsDoorVertices, 20},    {&GameState::xmsDoorTriangles, 20},
+};
+constexpr int16_t kTextureBlockKB = 6;
+}  // namespace
+
+void AllocateGameMemory(GameState& state) {
+  for (const BlockSize16& block : kGeometryBlocks) state.*block.handle = XmsAlloc(block.kilobytes);
+  for (size_t k = 1; k <= 5; ++k) state.xmsTexture[k] = XmsAlloc(kTextureBlockKB);
+}
+
 // The shutdown order of the fifteen blocks.
 void FreeGameMemory() {
   const int16_t handles[] = {game.xmsWorldVertices, game.xmsWorldView,      game.xmsWorldTriangles,

@@ -107,6 +107,9 @@ extern GameState game;
 // buffers' addresses and commandLine are kept: start-up has already filled them.
 void ResetGameState();
 
+// Allocates the fifteen extended-memory blocks in their order and sizes into the handles of state
+// (start-up step 11; the results are not examined).
+void AllocateGameMemory(GameState& state);
 // Frees the fifteen extended-memory blocks in the shutdown order.
 void FreeGameMemory();
 

@@ -15,20 +15,6 @@
 
 namespace {
 
-// The fifteen extended-memory blocks in their allocation order, sizes in kilobytes.
-struct BlockSize16 {
-  int16_t GameState::*handle;
-  int16_t kilobytes;
-};
-constexpr BlockSize16 kGeometryBlocks[] = {
-    {&GameState::xmsWorldVertices, 128}, {&GameState::xmsWorldView, 128},
-    {&GameState::xmsWorldTriangles, 128}, {&GameState::xmsDrawList, 256},
-    {&GameState::xmsDoorView, 20},        {&GameState::xmsSpriteView, 20},
-    {&GameState::xmsSpriteVertices, 20},  {&GameState::xmsSprites, 20},
-    {&GameState::xmsDoorVertices, 20},    {&GameState::xmsDoorTriangles, 20},
-};
-constexpr int16_t kTextureBlockKB = 6;
-
 constexpr int16_t kLayers = 13;
 constexpr int16_t kSoundSlots = 31;
 
@@ -128,8 +114,7 @@ void StartUp(bool realTimeClock) {
 
   // 10-11. Extended memory; a machine without enough of it fails later, on the first move.
   XmsInit();
-  for (const BlockSize16& block : kGeometryBlocks) game.*block.handle = XmsAlloc(block.kilobytes);
-  for (int k = 1; k <= 5; ++k) game.xmsTexture[k] = XmsAlloc(kTextureBlockKB);
+  AllocateGameMemory(game);
 
   // 12. The pistol in hand; a missing picture only leaves the hand empty.
   LoadImage(12, 110, 115, "DATA\\WEAPONS\\pistol1.bsv", game.palette.data());

@@ -27,13 +27,7 @@ void StartKitOnce() {
   ASSERT_EQ(InitVideo(), 0) << KitErrorText();
   InstallKeyboard();
   XmsInit();
-  const int16_t sizes[] = {128, 128, 128, 256, 20, 20, 20, 20, 20, 20};
-  int16_t* slots[] = {&handles.xmsWorldVertices, &handles.xmsWorldView,    &handles.xmsWorldTriangles,
-                      &handles.xmsDrawList,      &handles.xmsDoorView,     &handles.xmsSpriteView,
-                      &handles.xmsSpriteVertices, &handles.xmsSprites,     &handles.xmsDoorVertices,
-                      &handles.xmsDoorTriangles};
-  for (int i = 0; i < 10; ++i) *slots[i] = XmsAlloc(sizes[i]);
-  for (int k = 1; k <= 5; ++k) handles.xmsTexture[k] = XmsAlloc(6);
+  AllocateGameMemory(handles);
   started = true;
 }
 

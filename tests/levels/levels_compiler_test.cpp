@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
+
+#include <unistd.h>
 
 #include "tools/levels/level_compiler.h"
 #include "tools/levels/level_geometry.h"
@@ -80,7 +83,8 @@ TEST(LevelCompiler, DoorTriggersAndCellsFollowTheDesign) {
 }
 
 TEST(LevelCompiler, WritesTheEightFiles) {
-  const std::filesystem::path out = std::filesystem::temp_directory_path() / "brask_levels_write";
+  const std::filesystem::path out = std::filesystem::temp_directory_path() /
+                                        ("brask_levels_write_" + std::to_string(::getpid()));
   std::filesystem::remove_all(out);
   std::string error;
   ASSERT_TRUE(CompileAllLevels(kContent, out.string(), error)) << error;
@@ -116,7 +120,8 @@ TEST(LevelCompiler, APartWithoutStartGetsAFreePlace) {
   EXPECT_FALSE(BuildPart(s, narrow, error));
   EXPECT_NE(error.find("t.txt:4:1: no free place to start"), std::string::npos) << error;
 
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "brask_levels_starts";
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                        ("brask_levels_starts_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "level1_1.txt") << "textures a.bsv b.bsv c.bsv d.bsv e.bsv\nfloor 229\nexit 24 1 2\nmap\n"

@@ -111,13 +111,7 @@ class LevelLoader : public testing::Test {
     ASSERT_EQ(InitKit(13, 0, 0), 0) << KitErrorText();
     ASSERT_EQ(InitVideo(), 0) << KitErrorText();
     XmsInit();
-    int16_t* blocks[] = {&handles.xmsWorldVertices, &handles.xmsWorldView,      &handles.xmsWorldTriangles,
-                         &handles.xmsDrawList,      &handles.xmsDoorView,       &handles.xmsSpriteView,
-                         &handles.xmsSpriteVertices, &handles.xmsSprites,       &handles.xmsDoorVertices,
-                         &handles.xmsDoorTriangles};
-    const int16_t sizes[] = {128, 128, 128, 256, 20, 20, 20, 20, 20, 20};
-    for (int i = 0; i < 10; ++i) *blocks[i] = XmsAlloc(sizes[i]);
-    for (int k = 1; k <= 5; ++k) handles.xmsTexture[k] = XmsAlloc(6);
+    AllocateGameMemory(handles);
   }
   static void TearDownTestSuite() {
     CloseKit();

@@ -1,6 +1,9 @@
 // The key-state table and InKey: which key it takes, its character, Shift, and the wait for its release.
 #include <cstdio>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "kit_fixture.h"
 
@@ -10,7 +13,8 @@ namespace {
 class KitKeyboardTest : public ::testing::Test {
  protected:
   void Start(const std::string& script) {
-    const std::string path = ::testing::TempDir() + "kit_keys.txt";
+    // One script file per test process: ctest runs the tests side by side.
+    const std::string path = ::testing::TempDir() + "kit_keys_" + std::to_string(::getpid()) + ".txt";
     std::ofstream(path) << script;
     FreshHeadless(path);
     ASSERT_EQ(InitKit(1, 0, 0), 0);

@@ -1,0 +1,27 @@
+// The scene of one frame composed in layer 1: sky, floor, and every face and sprite in view, back to front.
+#include "render/scene.h"
+
+#include "platform/kit.h"
+#include "render/camera.h"
+#include "render/faces.h"
+#include "render/projection.h"
+#include "shell/game_state.h"
+
+void RenderScene() {
+  // The sky panorama becomes the background; the floor runs from the horizon row to the last row.
+  CopyLayer(3, 1);
+  FillBox(1, 0, game.horizonRow, 319, 199, game.floorColour);
+
+  // World, door and sprite vertices into camera space.
+  TransformVertices(game.xmsWorldVertices, game.xmsWorldView, game.worldVertexCount);
+  TransformVertices(game.xmsDoorVertices, game.xmsDoorView, game.doorVertexCount);
+  TransformVertices(game.xmsSpriteVertices, game.xmsSpriteView, game.spriteVertexCount);
+
+  // This frame's face list, ordered by depth and painted back to front.
+  game.faceCount = 0;
+  ProjectFaces(game.xmsWorldView, game.xmsWorldTriangles, game.worldTriangleCount);
+  ProjectFaces(game.xmsDoorView, game.xmsDoorTriangles, game.doorTriangleCount);
+  ProjectFaces(game.xmsSpriteView, game.xmsSprites, game.spriteCount);
+  SortRecords(game.faceOrder.data(), game.faceCount, 4, 0);
+  DrawFaces();
+}
