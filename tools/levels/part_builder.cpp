@@ -25,6 +25,8 @@ struct Mesh {
   }
 };
 
+constexpr int kDoorStrip = 25;   // the widest upright strip of a door face
+
 struct FaceStyle {
   int16_t kind;
   int16_t flat, top, bottom;
@@ -63,13 +65,14 @@ void EmitFace(Mesh& m, int ax, int az, int bx, int bz, int columns, int rows, in
   }
 }
 
-// The four sides of the box [xa, xb] x [za, zb], each facing outward.
+// The four sides of the box [xa, xb] x [za, zb], each facing outward, cut into upright strips at most
+// `width` wide.
 void EmitBox(Mesh& m, int xa, int xb, int za, int zb, int width, const FaceStyle& s) {
-  auto columns = [&](int length) { return length >= width ? length / width : 1; };
-  EmitFace(m, xb, zb, xa, zb, columns(xb - xa), 2, kWallHeight, s);   // facing +Z
-  EmitFace(m, xa, za, xb, za, columns(xb - xa), 2, kWallHeight, s);   // facing -Z
-  EmitFace(m, xa, zb, xa, za, columns(zb - za), 2, kWallHeight, s);   // facing -X
-  EmitFace(m, xb, za, xb, zb, columns(zb - za), 2, kWallHeight, s);   // facing +X
+  auto columns = [&](int length) { return (length + width - 1) / width; };
+  EmitFace(m, xb, zb, xa, zb, columns(xb - xa), 1, kWallHeight, s);   // facing +Z
+  EmitFace(m, xa, za, xb, za, columns(xb - xa), 1, kWallHeight, s);   // facing -Z
+  EmitFace(m, xa, zb, xa, za, columns(zb - za), 1, kWallHeight, s);   // facing -X
+  EmitFace(m, xb, za, xb, zb, columns(zb - za), 1, kWallHeight, s);   // facing +X
 }
 
 }  // namespace
@@ -82,13 +85,13 @@ void BuildGeometry(const PartGrid& g, CompiledPart& out) {
       const CellLook look = LookOf(g.At(r, c));
       if (!look.solid) continue;
       const FaceStyle style{look.kind, s.flatColour, s.shadeTop, s.shadeBottom};
-      // A grille is drawn as few, tall triangles: each see-through triangle costs a whole-layer copy.
-      const int rowsOfFace = look.kind == 400 ? 1 : 2;
+      // Every face of a cell is one quad: every triangle costs its transform, test and set-up each frame,
+      // and a see-through one a whole-layer copy besides.
       const int x0 = CellLeft(c), x1 = x0 + 100, z0 = CellBottom(r, g.rows), z1 = z0 + 100;
-      if (g.Open(r - 1, c)) EmitFace(world, x1, z1, x0, z1, 2, rowsOfFace, kWallHeight, style);
-      if (g.Open(r + 1, c)) EmitFace(world, x0, z0, x1, z0, 2, rowsOfFace, kWallHeight, style);
-      if (g.Open(r, c - 1)) EmitFace(world, x0, z1, x0, z0, 2, rowsOfFace, kWallHeight, style);
-      if (g.Open(r, c + 1)) EmitFace(world, x1, z0, x1, z1, 2, rowsOfFace, kWallHeight, style);
+      if (g.Open(r - 1, c)) EmitFace(world, x1, z1, x0, z1, 1, 1, kWallHeight, style);
+      if (g.Open(r + 1, c)) EmitFace(world, x0, z0, x1, z0, 1, 1, kWallHeight, style);
+      if (g.Open(r, c - 1)) EmitFace(world, x0, z1, x0, z0, 1, 1, kWallHeight, style);
+      if (g.Open(r, c + 1)) EmitFace(world, x1, z0, x1, z1, 1, 1, kWallHeight, style);
     }
   }
 
@@ -97,9 +100,10 @@ void BuildGeometry(const PartGrid& g, CompiledPart& out) {
     const DoorRule& rule = kDoorRules[d.code - 20];
     const int x0 = CellLeft(d.c), z0 = CellBottom(d.r, g.rows);
     const FaceStyle style{static_cast<int16_t>(d.code), 0, 0, 0};
-    // Door faces are cut narrower than walls: the player can stand close to a closed door.
-    if (rule.acrossX) EmitBox(doors, x0 + rule.slabFrom, x0 + rule.slabTo, z0, z0 + 100, 25, style);
-    else EmitBox(doors, x0, x0 + 100, z0 + rule.slabFrom, z0 + rule.slabTo, 25, style);
+    // The player can stand pressed against a closed door, nearer than to any wall: its faces are cut
+    // into narrow strips so that the one beside the camera never smears across the screen.
+    if (rule.acrossX) EmitBox(doors, x0 + rule.slabFrom, x0 + rule.slabTo, z0, z0 + 100, kDoorStrip, style);
+    else EmitBox(doors, x0, x0 + 100, z0 + rule.slabFrom, z0 + rule.slabTo, kDoorStrip, style);
   }
 
   for (const SpritePlace& p : g.sprites) {
