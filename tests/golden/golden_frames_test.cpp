@@ -28,25 +28,27 @@ struct View {
 // player glides 66 units on after it is released; Left and Right turn 3 degrees a frame (yaw 0 faces north,
 // 90 east); W switches the wireframe. Each walk is let settle before the next turn.
 constexpr View kViews[] = {
-    // Level 3: from the east wall down the long hall between the two rows of pillars, west to the far end.
+    // Level 3: from the courtyard east and south through the gap in its south wall into the long corridor,
+    // then west down its length to the far end: the wall pictures on both sides, a soldier far down it.
     {"corridor", "3,1",
      "f2 down Right\nf32 up Right\nf33 down Up\nf40 up Up\nf52 down Right\nf82 up Right\nf83 down Up\n"
      "f111 up Up\nf123 down Right\nf153 up Right\nf160 shot corridor\nf161 quit\n"},
-    // Level 3: along the north wall, then south-west over the hall: the machine gun on the floor close by,
-    // a soldier beside the pillars, a barrel further off.
+    // Level 3: west along the north side of the courtyard, a step south, then turned south-east: the machine
+    // gun on the floor close by, the soldier and the barrel beyond it, the shaded block on the south wall.
     {"room_with_sprites", "3,1",
-     "f2 down Left\nf32 up Left\nf33 down Up\nf88 up Up\nf100 down Right\nf130 up Right\nf131 down Up\n"
-     "f136 up Up\nf148 down Right\nf211 up Right\nf215 shot room_with_sprites\nf216 quit\n"},
+     "f2 down Left\nf32 up Left\nf33 down Up\nf99 up Up\nf114 down Left\nf144 up Left\nf145 down Up\n"
+     "f146 up Up\nf161 down Left\nf179 up Left\nf183 shot room_with_sprites\nf184 quit\n"},
     // Level 1: turned round in the first room and a few steps on, the closed door in its gap in the south wall.
-    {"door", "1,1", "f2 down Right\nf62 up Right\nf63 down Up\nf78 up Up\nf95 shot door\nf96 quit\n"},
-    // Level 3: south down the east side of the hall to the grille in its south wall, the room behind through it.
+    {"door", "1,1", "f2 down Right\nf62 up Right\nf63 down Up\nf85 up Up\nf103 shot door\nf104 quit\n"},
+    // Level 3: a step west, then south out of the courtyard, across the corridor and into the guard room, to
+    // the grille in its south wall: the works behind it through the holes, an obstacle and the striped block.
     {"see_through_grille", "3,1",
-     "f2 down Left\nf32 up Left\nf33 tap Up\nf50 down Left\nf80 up Left\nf81 down Up\nf135 up Up\n"
-     "f147 down Left\nf150 up Left\nf155 shot see_through_grille\nf156 quit\n"},
+     "f2 down Left\nf32 up Left\nf33 down Up\nf34 up Up\nf49 down Left\nf79 up Left\nf80 down Up\nf127 up Up\n"
+     "f145 shot see_through_grille\nf146 quit\n"},
     // The same place as room_with_sprites with the wireframe on.
     {"wireframe", "3,1",
-     "f2 down Left\nf32 up Left\nf33 down Up\nf88 up Up\nf100 down Right\nf130 up Right\nf131 down Up\n"
-     "f136 up Up\nf148 down Right\nf211 up Right\nf212 tap W\nf215 shot wireframe\nf216 quit\n"},
+     "f2 down Left\nf32 up Left\nf33 down Up\nf99 up Up\nf114 down Left\nf144 up Left\nf145 down Up\n"
+     "f146 up Up\nf161 down Left\nf179 up Left\nf180 tap W\nf186 shot wireframe\nf187 quit\n"},
     // Level 1: straight north from the start into the wall and still pressing on when the shot is taken.
     {"against_a_wall", "1,1", "f2 down Up\nf40 shot against_a_wall\nf41 up Up\nf42 quit\n"},
 };
