@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <numbers>
 
@@ -42,6 +43,24 @@ Visible Clip(int x, int y, int width, int height) {
   v.col1 = std::min(width - 1, kLayerWidth - 1 - x);
   v.row1 = std::min(height - 1, kLayerHeight - 1 - y);
   return v;
+}
+
+// length (at least 1) bytes of colour c, written in words: overlapping stores cover the odd end.
+inline void FillRun(uint8_t* to, int length, uint8_t c) {
+  uint8_t* const end = to + length;
+  if (length >= 8) {
+    const uint64_t word = c * uint64_t{0x0101010101010101};
+    for (; to + 8 < end; to += 8) std::memcpy(to, &word, 8);
+    std::memcpy(end - 8, &word, 8);
+  } else if (length >= 4) {
+    const uint32_t word = c * uint32_t{0x01010101};
+    std::memcpy(to, &word, 4);
+    std::memcpy(end - 4, &word, 4);
+  } else {
+    to[0] = c;
+    to[length / 2] = c;
+    end[-1] = c;
+  }
 }
 
 }  // namespace
@@ -140,14 +159,36 @@ void PutBlockScaled(int16_t l, int16_t x, int16_t y, std::span<const uint8_t> bl
   const Visible v = Clip(x, y, newWidth, newHeight);
   if (v.col0 > v.col1 || v.row0 > v.row1) return;
   const uint8_t* pixels = block.data() + kBlockHeader;
+  // The visible destination columns as runs that show the same source column, worked out once for every
+  // row; columns whose source falls past the picture's width draw nothing and start no run.
+  struct Run {
+    int16_t source, start, length;
+  };
+  std::array<Run, kLayerWidth> runs;
+  int runCount = 0;
+  for (int k = 0, previous = -1; k <= v.col1 - v.col0; ++k) {
+    const int srcCol = static_cast<uint16_t>((v.col0 + k) * sx) / 128;
+    if (srcCol >= width) {
+      previous = -1;
+      continue;
+    }
+    if (srcCol == previous) {
+      ++runs[static_cast<size_t>(runCount - 1)].length;
+    } else {
+      runs[static_cast<size_t>(runCount++)] = Run{static_cast<int16_t>(srcCol), static_cast<int16_t>(k), 1};
+      previous = srcCol;
+    }
+  }
   for (int i = v.row0; i <= v.row1; ++i) {
     const int srcRow = static_cast<uint16_t>(i * sy) / 128;
     if (srcRow >= height) continue;
     const uint8_t* from = pixels + srcRow * width;
-    uint8_t* to = p + (y + i) * kLayerWidth + x;
-    for (int j = v.col0; j <= v.col1; ++j) {
-      const int srcCol = static_cast<uint16_t>(j * sx) / 128;
-      if (srcCol < width && from[srcCol] != 0) to[j] = from[srcCol];
+    uint8_t* to = p + (y + i) * kLayerWidth + x + v.col0;
+    for (int r = 0; r < runCount; ++r) {
+      const Run& run = runs[static_cast<size_t>(r)];
+      const uint8_t c = from[run.source];
+      if (c == 0) continue;
+      FillRun(to + run.start, run.length, c);
     }
   }
   KitTouched(l);

@@ -155,20 +155,78 @@ void ShadedSpan(uint8_t* __restrict out, int32_t count, uint32_t value, uint32_t
   }
 }
 
-// One textured span: every texel written, colour 0 included; u and v wrap at 64. Each is carried in the
-// top 22 bits of its own 64-bit word (6 whole bits, 16 of fraction), so the wrap at 64 is the word's own
-// overflow and the texel's row and column are the word's top bits. The pointers are restrict so the
-// stores, being bytes, do not make the compiler reload anything per pixel.
+#if defined(__SSE2__)
+// Four lanes of a value stepped across a span: value, value + step, value + 2 step, value + 3 step.
+inline __m128i Ramp(uint32_t value, uint32_t step) {
+  const __m128i s = _mm_set1_epi32(static_cast<int>(step));
+  const __m128i odd = _mm_setr_epi32(0, -1, 0, -1), high = _mm_setr_epi32(0, 0, -1, -1);
+  return _mm_add_epi32(_mm_set1_epi32(static_cast<int>(value)),
+                       _mm_add_epi32(_mm_and_si128(s, odd), _mm_and_si128(_mm_add_epi32(s, s), high)));
+}
+#endif
+
+// One textured span: every texel written, colour 0 included; u and v wrap at 64, texel 64 v + u.
+// Eight pixels at a time the texel numbers are worked out together, u and v in four lanes each of 16.16,
+// then the texels are fetched one by one; the last group stores only the pixels the span still has.
+// The pointers are restrict so the stores, being bytes, do not make the compiler reload anything per pixel.
 void TexturedSpan(uint8_t* __restrict out, int32_t count, const uint8_t* __restrict texels, uint32_t u,
                   uint32_t du, uint32_t v, uint32_t dv) {
+#if defined(__SSE2__)
+  __m128i u0 = Ramp(u, du), v0 = Ramp(v, dv);
+  const __m128i du4 = _mm_set1_epi32(static_cast<int>(4 * du)), dv4 = _mm_set1_epi32(static_cast<int>(4 * dv));
+  const __m128i du8 = _mm_add_epi32(du4, du4), dv8 = _mm_add_epi32(dv4, dv4);
+  __m128i u1 = _mm_add_epi32(u0, du4), v1 = _mm_add_epi32(v0, dv4);
+  const __m128i column = _mm_set1_epi32(63), row = _mm_set1_epi32(63 << 6);
+  const auto texelNumbers = [&] {
+    const __m128i t0 = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v0, 10), row),
+                                    _mm_and_si128(_mm_srli_epi32(u0, 16), column));
+    const __m128i t1 = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v1, 10), row),
+                                    _mm_and_si128(_mm_srli_epi32(u1, 16), column));
+    return _mm_packs_epi32(t0, t1);  // below 4096: no saturation
+  };
+  // The empty barriers keep the compiler from gathering the bytes in a register with shifts and ors to
+  // store them at once, which costs more than the byte stores.
+#define BRASK_TEXEL(k)                          \
+  out[k] = texels[_mm_extract_epi16(t, k)]; \
+  asm volatile("" ::: "memory")
+  for (; count >= 8; count -= 8, out += 8) {
+    const __m128i t = texelNumbers();
+    BRASK_TEXEL(0);
+    BRASK_TEXEL(1);
+    BRASK_TEXEL(2);
+    BRASK_TEXEL(3);
+    BRASK_TEXEL(4);
+    BRASK_TEXEL(5);
+    BRASK_TEXEL(6);
+    BRASK_TEXEL(7);
+    u0 = _mm_add_epi32(u0, du8);
+    u1 = _mm_add_epi32(u1, du8);
+    v0 = _mm_add_epi32(v0, dv8);
+    v1 = _mm_add_epi32(v1, dv8);
+  }
+  if (count == 0) return;
+  const __m128i t = texelNumbers();
+  switch (count) {
+    case 7: BRASK_TEXEL(6); [[fallthrough]];
+    case 6: BRASK_TEXEL(5); [[fallthrough]];
+    case 5: BRASK_TEXEL(4); [[fallthrough]];
+    case 4: BRASK_TEXEL(3); [[fallthrough]];
+    case 3: BRASK_TEXEL(2); [[fallthrough]];
+    case 2: BRASK_TEXEL(1); [[fallthrough]];
+    default: BRASK_TEXEL(0);
+  }
+#undef BRASK_TEXEL
+#else
+  // u and v in the top 22 bits of 64-bit words (6 whole bits, 16 of fraction): the wrap at 64 is the word's
+  // own overflow.
   uint64_t uu = uint64_t{u} << 42, vv = uint64_t{v} << 42;
   const uint64_t duu = uint64_t{du} << 42, dvv = uint64_t{dv} << 42;
-  uint8_t* const end = out + count;
-  for (; out != end; ++out) {
-    *out = texels[((vv >> 52) & (63 << 6)) | (uu >> 58)];
+  for (int32_t i = 0; i < count; ++i) {
+    out[i] = texels[((vv >> 52) & (63 << 6)) | (uu >> 58)];
     uu += duu;
     vv += dvv;
   }
+#endif
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The kit's fast fills against the plain one-pixel-at-a-time rasterisation, byte for byte, on triangles
 // of every shape and size: tiny, screen-sized, far off the layer, with small and large colour and (u, v)
-// values, positive and negative.
+// values, positive and negative; spans of every width with (u, v) wrapping at 64; and the scaled block put
+// against its plain per-pixel rule.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -76,6 +78,72 @@ TEST_F(RenderFillsExact, EveryFillMatchesThePlainRasterisation) {
                << int{expected[static_cast<size_t>(i)]};
       }
     }
+  }
+}
+
+// Right triangles whose rows take every width from 1 to 41 pixels, so every way a span's last group of
+// pixels can end is drawn, over (u, v) ranges that wrap at 64 forwards and backwards, slowly and fast.
+TEST_F(RenderFillsExact, EverySpanWidthAndWrapMatchesThePlainRasterisation) {
+  struct Case {
+    int16_t x, y, u1, v1, u2, v2, u3, v3;
+  };
+  const Case cases[] = {
+      {10, 10, 60, 60, 70, 61, 75, 70},     // magnified, u and v wrap forwards
+      {100, 50, 5, 3, -7, 2, -20, -9},      // backwards through 0
+      {290, 150, 0, 0, 640, 30, 300, 900},  // many texels per pixel, clipped at the right
+      {-20, 170, 63, 63, 63, 0, 0, 63},     // clipped at the left and the bottom
+      {200, 100, 32000, -32000, -32000, 32000, 100, 100},
+  };
+  std::vector<uint8_t> expected(kLayerBytes, 0);
+  for (const Case& c : cases) {
+    const render_reference::Corner a{c.x, c.y, c.u1, c.v1}, b{c.x, c.y + 40, c.u2, c.v2},
+        d{c.x + 40, c.y + 40, c.u3, c.v3};
+    for (int kind = 1; kind <= 2; ++kind) {
+      render_reference::Fill(expected, kind, a, b, d, 0, texture.data());
+      const auto x = static_cast<int16_t>(c.x), y = static_cast<int16_t>(c.y);
+      const auto x2 = static_cast<int16_t>(c.x + 40), y2 = static_cast<int16_t>(c.y + 40);
+      if (kind == 1) {
+        FillTriangleShaded(1, x, y, c.u1, x, y2, c.u2, x2, y2, c.u3);
+      } else {
+        FillTriangleTextured(1, x, y, x, y2, x2, y2, c.u1, c.v1, c.u2, c.v2, c.u3, c.v3, texture);
+      }
+      ASSERT_EQ(0, std::memcmp(LayerPixels(1), expected.data(), kLayerBytes))
+          << "kind " << kind << " at (" << c.x << ", " << c.y << ")";
+    }
+  }
+}
+
+// The scaled put against its plain rule: destination (i, j) of the new size shows source row
+// (i * sy mod 65536) div 128 and column (j * sx mod 65536) div 128, steps (size * 128 mod 65536) div new
+// size, when those lie in the picture and the colour is not 0.
+TEST_F(RenderFillsExact, ScaledPutsMatchThePlainRule) {
+  std::vector<uint8_t> expected(kLayerBytes, 0);
+  for (int round = 0; round < 400; ++round) {
+    const int width = Uniform(1, round % 10 == 0 ? 600 : 40), height = Uniform(1, 40);
+    std::vector<uint8_t> block(4 + static_cast<size_t>(width * height));
+    block[0] = static_cast<uint8_t>(width * 8);
+    block[1] = static_cast<uint8_t>((width * 8) >> 8);
+    block[2] = static_cast<uint8_t>(height);
+    block[3] = 0;
+    for (size_t i = 4; i < block.size(); ++i) block[i] = Uniform(0, 2) == 0 ? 0 : static_cast<uint8_t>(random());
+    const auto newWidth = static_cast<int16_t>(Uniform(1, round % 4 == 0 ? 2000 : 400));
+    const auto newHeight = static_cast<int16_t>(Uniform(1, 300));
+    const auto x = static_cast<int16_t>(Uniform(-newWidth, 330)), y = static_cast<int16_t>(Uniform(-newHeight, 210));
+    const auto sx = static_cast<uint16_t>(static_cast<uint16_t>(width * 128) / newWidth);
+    const auto sy = static_cast<uint16_t>(static_cast<uint16_t>(height * 128) / newHeight);
+    for (int i = 0; i < newHeight; ++i) {
+      for (int j = 0; j < newWidth; ++j) {
+        const int row = static_cast<uint16_t>(i * sy) / 128, col = static_cast<uint16_t>(j * sx) / 128;
+        if (x + j < 0 || x + j >= kLayerWidth || y + i < 0 || y + i >= kLayerHeight) continue;
+        if (row >= height || col >= width) continue;
+        const uint8_t c = block[4 + static_cast<size_t>(row * width + col)];
+        if (c != 0) expected[static_cast<size_t>((y + i) * kLayerWidth + x + j)] = c;
+      }
+    }
+    PutBlockScaled(1, x, y, block, newWidth, newHeight);
+    ASSERT_EQ(0, std::memcmp(LayerPixels(1), expected.data(), kLayerBytes))
+        << "round " << round << ": " << width << "x" << height << " put at (" << x << ", " << y << ") as "
+        << newWidth << "x" << newHeight;
   }
 }
 
