@@ -81,13 +81,29 @@ bool InCellBox(int px, int py, int* depth) {
 // almost along a wall, running (23 units, 1.4 pixels a frame) or walking and strafing at once can carry
 // the player onto the outermost pixel of a box, never further: the next probe always sees the box.
 constexpr int kGrazeDepth = 1;
+// A pick-up's mark is drawn after the walls and overwrites the outermost pixels of the wall box beside it
+// (cell boxes overlap their neighbours), so next to a pick-up the probes see one pixel of the wall less and
+// the player can stand one pixel deeper, still well in front of the wall's face.
+constexpr int kGrazeDepthBesideAPickUp = 2;
+
+// True when a pick-up mark (colours 11..21) lies on the collision map within one pixel of (px, py).
+bool BesideAPickUpMark(int px, int py) {
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      const int16_t c = GetPixel(2, static_cast<int16_t>(px + dx), static_cast<int16_t>(py + dy));
+      if (c >= 11 && c <= 21) return true;
+    }
+  }
+  return false;
+}
 
 struct SoakFigures {
   long frames = 0;
   long framesInWall = 0;
   long framesOffMap = 0;
   long entries = 0;       // times the player went from free floor into a box
-  int deepest = 0;        // pixels inside a box's nearest edge
+  int deepest = 0;        // pixels inside a box's nearest edge, away from pick-ups
+  int deepestBesideAPickUp = 0;  // the same where a pick-up's mark took the wall's outer pixel
   long longestStay = 0;   // consecutive frames inside a box
   long partChanges = 0;
   std::vector<std::string> examples;
@@ -133,7 +149,11 @@ void Soak(long frames, uint32_t seed, SoakFigures& fig) {
       ++fig.framesInWall;
       ++stay;
       fig.longestStay = std::max(fig.longestStay, stay);
-      fig.deepest = std::max(fig.deepest, depth);
+      if (depth > kGrazeDepth && BesideAPickUpMark(px, py)) {
+        fig.deepestBesideAPickUp = std::max(fig.deepestBesideAPickUp, depth);
+      } else {
+        fig.deepest = std::max(fig.deepest, depth);
+      }
       if (!wasIn) {
         ++fig.entries;
         if (fig.examples.size() < 8) {
@@ -175,10 +195,10 @@ void PlaceOnFreeFloor() {
 }
 
 void Print(const char* what, const SoakFigures& fig) {
-  std::printf("soak %s: %ld frames, %ld inside a box (%ld entries, deepest %d px, longest %ld frames), %ld off "
-              "the map, %ld part changes\n",
-              what, fig.frames, fig.framesInWall, fig.entries, fig.deepest, fig.longestStay, fig.framesOffMap,
-              fig.partChanges);
+  std::printf("soak %s: %ld frames, %ld inside a box (%ld entries, deepest %d px, %d px beside a pick-up, "
+              "longest %ld frames), %ld off the map, %ld part changes\n",
+              what, fig.frames, fig.framesInWall, fig.entries, fig.deepest, fig.deepestBesideAPickUp, fig.longestStay,
+              fig.framesOffMap, fig.partChanges);
   for (const std::string& e : fig.examples) std::printf("  %s\n", e.c_str());
 }
 
@@ -217,6 +237,7 @@ TEST(GameplaySoak, RandomPlayInAMadeUpPart) {
   Print("made-up part", fig);
   EXPECT_EQ(fig.framesOffMap, 0);
   EXPECT_LE(fig.deepest, kGrazeDepth);
+  EXPECT_LE(fig.deepestBesideAPickUp, kGrazeDepthBesideAPickUp);
 }
 
 TEST(GameplaySoak, RandomPlayNeverLeavesTheMapNorEntersAWall) {
@@ -246,12 +267,15 @@ TEST(GameplaySoak, RandomPlayNeverLeavesTheMapNorEntersAWall) {
     total.framesOffMap += fig.framesOffMap;
     total.entries += fig.entries;
     total.deepest = std::max(total.deepest, fig.deepest);
+    total.deepestBesideAPickUp = std::max(total.deepestBesideAPickUp, fig.deepestBesideAPickUp);
   }
   fs::current_path(home);
-  std::printf("soak: %zu parts, %ld frames, %ld inside a box, deepest %d px, %ld off the map\n", parts.size(),
-              total.frames, total.framesInWall, total.deepest, total.framesOffMap);
+  std::printf("soak: %zu parts, %ld frames, %ld inside a box, deepest %d px (%d beside a pick-up), %ld off the map\n",
+              parts.size(), total.frames, total.framesInWall, total.deepest, total.deepestBesideAPickUp,
+              total.framesOffMap);
   EXPECT_EQ(total.framesOffMap, 0);
   EXPECT_LE(total.deepest, kGrazeDepth);
+  EXPECT_LE(total.deepestBesideAPickUp, kGrazeDepthBesideAPickUp);
 }
 
 }  // namespace
