@@ -3,7 +3,12 @@
 #pragma once
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "platform/kit.h"
 #include "platform/xms.h"
@@ -20,6 +25,25 @@ inline bool StartMachine() {
   XmsInit();
   ResetGameState();
   AllocateGameMemory(game);
+  return true;
+}
+
+// Moves into the game directory (BRASK_GAME_DIR, or the build's) and starts the machine there. False, having
+// said why, when there is nothing to draw yet or the kit did not start; *exitCode is then main's result
+// (0 without shipped levels, 1 when the kit failed).
+inline bool EnterGameDirectory(const char* program, int* exitCode) {
+  const char* named = std::getenv("BRASK_GAME_DIR");
+  const std::string gameDir = named != nullptr ? named : BRASK_BINARY_DIR "/game";
+  if (!std::filesystem::exists(gameDir + "/DATA/LEVELS") || chdir(gameDir.c_str()) != 0) {
+    std::printf("no shipped levels in %s (make the game directory first)\n", gameDir.c_str());
+    *exitCode = 0;
+    return false;
+  }
+  if (!StartMachine()) {
+    std::fprintf(stderr, "%s: the kit did not start: %s\n", program, KitErrorText().c_str());
+    *exitCode = 1;
+    return false;
+  }
   return true;
 }
 

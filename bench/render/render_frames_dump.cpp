@@ -57,16 +57,8 @@ void PrintState(int level, int part, int x, int z, int yaw, bool wire) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string gameDir = std::getenv("BRASK_GAME_DIR") != nullptr ? std::getenv("BRASK_GAME_DIR")
-                                                                        : BRASK_BINARY_DIR "/game";
-  if (!std::filesystem::exists(gameDir + "/DATA/LEVELS") || chdir(gameDir.c_str()) != 0) {
-    std::printf("no shipped levels in %s (make the game directory first)\n", gameDir.c_str());
-    return 0;
-  }
-  if (!render_bench::StartMachine()) {
-    std::fprintf(stderr, "render_frames_dump: the kit did not start: %s\n", KitErrorText().c_str());
-    return 1;
-  }
+  int exitCode = 0;
+  if (!render_bench::EnterGameDirectory("render_frames_dump", &exitCode)) return exitCode;
   const int step = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
   int views = 0;
   for (int level = 1; level <= 20; ++level) {

@@ -86,16 +86,8 @@ void Load(int level, int part) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string gameDir = std::getenv("BRASK_GAME_DIR") != nullptr ? std::getenv("BRASK_GAME_DIR")
-                                                                        : BRASK_BINARY_DIR "/game";
-  if (!std::filesystem::exists(gameDir + "/DATA/LEVELS") || chdir(gameDir.c_str()) != 0) {
-    std::printf("no shipped levels in %s (make the game directory first)\n", gameDir.c_str());
-    return 0;
-  }
-  if (!render_bench::StartMachine()) {
-    std::fprintf(stderr, "render_levels_bench: the kit did not start: %s\n", KitErrorText().c_str());
-    return 1;
-  }
+  int exitCode = 0;
+  if (!render_bench::EnterGameDirectory("render_levels_bench", &exitCode)) return exitCode;
 
   if (argc == 7) {
     Load(std::atoi(argv[1]), std::atoi(argv[2]));
