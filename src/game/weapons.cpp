@@ -2,7 +2,6 @@
 #include "game/weapons.h"
 
 void SelectWeapon(int16_t) {}
-void HolsterWeapon() {}
 void PullTrigger() {}
 void WeaponStep() {}
 void FireShot() {}

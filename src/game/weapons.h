@@ -4,7 +4,6 @@
 #include <cstdint>
 
 void SelectWeapon(int16_t w);   // keys 1, 2, 3
-void HolsterWeapon();           // key H
 void PullTrigger();             // "/" or Ctrl
 void WeaponStep();              // GameplayStep step 7
 void FireShot();
