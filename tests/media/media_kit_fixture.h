@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../platform/kit/kit_fixture.h"
 #include "platform/harness_internal.h"
 #include "platform/kit.h"
 #include "platform/machine.h"
@@ -19,18 +20,12 @@ class MediaKitTest : public ::testing::Test {
  protected:
   // layers, sound slots, and an optional key script
   void StartKit(int16_t layers = 4, int16_t slots = 3, const std::string& script = "") {
-    CloseKit();
-    setenv("BRASK_VIDEO", "headless", 1);
-    unsetenv("BRASK_EMS");
-    unsetenv("BRASK_EMS_PAGES");
-    if (script.empty()) {
-      unsetenv("BRASK_SCRIPT");
-    } else {
-      const std::string path = (dir / "keys.txt").string();
+    std::string path;
+    if (!script.empty()) {
+      path = (dir / "keys.txt").string();
       std::ofstream(path) << script;
-      setenv("BRASK_SCRIPT", path.c_str(), 1);
     }
-    HarnessReset();
+    FreshHeadless(path);
     ASSERT_EQ(InitKit(layers, slots, 0), 0);
   }
   void SetUp() override {
