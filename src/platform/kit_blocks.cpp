@@ -1,12 +1,15 @@
 // Block buffers: taking a rectangle of a layer and putting it back plain, solid, scaled, fast or rotated.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <numbers>
 
 #include "platform/arith.h"
+#include "platform/kit_behind.h"
+#include "platform/kit_coverage.h"
 #include "platform/kit_internal.h"
 
 namespace {
@@ -146,25 +149,27 @@ void PutBlockFast(int16_t l, int16_t x, int16_t y, std::span<const uint8_t> bloc
   KitTouched(l);
 }
 
-void PutBlockScaled(int16_t l, int16_t x, int16_t y, std::span<const uint8_t> block, int16_t newWidth,
-                    int16_t newHeight) {
-  uint8_t* p = KitLayerFor(l);
-  int width = 0, height = 0;
-  if (p == nullptr || !BlockShape(block, width, height)) return;
-  if (newWidth < 1 || newHeight < 1 || width < 1 || height < 1) return;
-  // Source steps in 1/128 of a pixel, all in 16-bit unsigned words.
+namespace {
+
+// PutBlockScaled's walk: the source steps in 1/128 of a pixel, all in 16-bit unsigned words, and only the
+// destination pixels on the layer are visited, so a huge sprite close to the eye stays cheap. The visible
+// destination columns are taken as runs that show the same source column, worked out once for every row;
+// columns whose source falls past the picture's width draw nothing and start no run. put(row, start, length,
+// c) is called for every run of a non-zero source pixel, start and row on the layer. False when the put would
+// paint nothing.
+struct ScaledRun {
+  int16_t source, start, length;
+};
+
+template <typename Put>
+bool WalkScaled(int16_t x, int16_t y, int width, int height, const uint8_t* pixels, int16_t newWidth,
+                int16_t newHeight, Put&& put) {
+  if (newWidth < 1 || newHeight < 1 || width < 1 || height < 1) return false;
   const uint16_t sx = static_cast<uint16_t>(static_cast<uint16_t>(width * 128) / newWidth);
   const uint16_t sy = static_cast<uint16_t>(static_cast<uint16_t>(height * 128) / newHeight);
-  // Only the destination pixels on the layer are visited: a huge sprite close to the eye stays cheap.
   const Visible v = Clip(x, y, newWidth, newHeight);
-  if (v.col0 > v.col1 || v.row0 > v.row1) return;
-  const uint8_t* pixels = block.data() + kBlockHeader;
-  // The visible destination columns as runs that show the same source column, worked out once for every
-  // row; columns whose source falls past the picture's width draw nothing and start no run.
-  struct Run {
-    int16_t source, start, length;
-  };
-  std::array<Run, kLayerWidth> runs;
+  if (v.col0 > v.col1 || v.row0 > v.row1) return false;
+  std::array<ScaledRun, kLayerWidth> runs;
   int runCount = 0;
   for (int k = 0, previous = -1; k <= v.col1 - v.col0; ++k) {
     const int srcCol = static_cast<uint16_t>((v.col0 + k) * sx) / 128;
@@ -175,7 +180,8 @@ void PutBlockScaled(int16_t l, int16_t x, int16_t y, std::span<const uint8_t> bl
     if (srcCol == previous) {
       ++runs[static_cast<size_t>(runCount - 1)].length;
     } else {
-      runs[static_cast<size_t>(runCount++)] = Run{static_cast<int16_t>(srcCol), static_cast<int16_t>(k), 1};
+      runs[static_cast<size_t>(runCount++)] =
+          ScaledRun{static_cast<int16_t>(srcCol), static_cast<int16_t>(x + v.col0 + k), 1};
       previous = srcCol;
     }
   }
@@ -183,15 +189,69 @@ void PutBlockScaled(int16_t l, int16_t x, int16_t y, std::span<const uint8_t> bl
     const int srcRow = static_cast<uint16_t>(i * sy) / 128;
     if (srcRow >= height) continue;
     const uint8_t* from = pixels + srcRow * width;
-    uint8_t* to = p + (y + i) * kLayerWidth + x + v.col0;
     for (int r = 0; r < runCount; ++r) {
-      const Run& run = runs[static_cast<size_t>(r)];
+      const ScaledRun& run = runs[static_cast<size_t>(r)];
       const uint8_t c = from[run.source];
-      if (c == 0) continue;
-      FillRun(to + run.start, run.length, c);
+      if (c != 0) put(y + i, run.start, run.length, c);
     }
   }
-  KitTouched(l);
+  return true;
+}
+
+}  // namespace
+
+void PutBlockScaled(int16_t l, int16_t x, int16_t y, std::span<const uint8_t> block, int16_t newWidth,
+                    int16_t newHeight) {
+  uint8_t* p = KitLayerFor(l);
+  int width = 0, height = 0;
+  if (p == nullptr || !BlockShape(block, width, height)) return;
+  const bool painted = WalkScaled(x, y, width, height, block.data() + kBlockHeader, newWidth, newHeight,
+                                  [&](int row, int start, int length, uint8_t c) {
+                                    FillRun(p + row * kLayerWidth + start, length, c);
+                                  });
+  if (painted) KitTouched(l);
+}
+
+bool ScaledPutPaints(std::span<const uint8_t> block, int16_t newWidth, int16_t newHeight) {
+  int width = 0, height = 0;
+  if (block.size() < kBlockHeader) return false;
+  width = ReadWord(block, 0) / 8;
+  height = ReadWord(block, 2);
+  if (static_cast<size_t>(width) * static_cast<size_t>(height) + kBlockHeader > block.size()) return false;
+  return newWidth >= 1 && newHeight >= 1 && width >= 1 && height >= 1;
+}
+
+void PutBlockScaledBehind(Coverage& coverage, int16_t l, int16_t x, int16_t y, std::span<const uint8_t> block,
+                          int16_t newWidth, int16_t newHeight) {
+  uint8_t* p = KitLayerFor(l);
+  int width = 0, height = 0;
+  if (p == nullptr || !BlockShape(block, width, height)) return;
+  const bool painted = WalkScaled(
+      x, y, width, height, block.data() + kBlockHeader, newWidth, newHeight,
+      [&](int row, int start, int length, uint8_t c) {
+        if (coverage.fullRow[static_cast<size_t>(row)] != 0) return;
+        uint8_t* to = p + row * kLayerWidth;
+        const int last = start + length - 1;
+        if ((start >> 6) != (last >> 6)) {
+          ForFreeRuns(coverage, row, start, last,
+                      [&](int a, int b) { std::memset(to + a, c, static_cast<size_t>(b - a + 1)); });
+          CoverRun(coverage, row, start, last);
+          return;
+        }
+        // Most runs lie inside one word of the coverage: its free pixels there, painted one by one or at once.
+        uint64_t& bits = coverage.rows[static_cast<size_t>(row)][static_cast<size_t>(start >> 6)];
+        const uint64_t span = (~uint64_t{0} >> (64 - length)) << (start & 63);
+        uint64_t free = span & ~bits;
+        if (free == 0) return;
+        if (free == span) {
+          FillRun(to + start, length, c);
+        } else {
+          const int base = start & ~63;
+          for (; free != 0; free &= free - 1) to[base + std::countr_zero(free)] = c;
+        }
+        CoverRun(coverage, row, start, last);
+      });
+  if (painted) KitTouched(l);
 }
 
 namespace {

@@ -8,3 +8,8 @@
 void ClearLayerRows(int16_t l, int top, int bottom);
 // CopyLayerTransparent on the rectangle x1..x2, y1..y2 only (clamped to the layer).
 void CopyLayerTransparentRect(int16_t src, int16_t dst, int x1, int y1, int x2, int y2);
+
+// Textured spans sixteen pixels at a time where the processor can (AVX-512 byte permutes): on by default where
+// supported. Off, or where not supported, the eight-at-a-time form paints the same pixels. Returns whether the
+// wide form is now in use (the tests paint both ways and compare).
+bool UseWideTexels(bool on);

@@ -1,13 +1,20 @@
 // The kit's triangle fills, flat, shaded and textured, over one shared rasterisation: vertices ordered by y,
 // 16.16 edge walks truncating, rows 0..199, inclusive spans clipped to columns 0..319.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
 #include "platform/kit.h"
+#include "platform/kit_behind.h"
+#include "platform/kit_coverage.h"
+#include "platform/kit_fast.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -120,11 +127,23 @@ struct Across {
   uint32_t value, step;
 };
 
-inline Across AcrossSpan(int32_t leftValue, int32_t rightValue, const Span& s, int32_t x0) {
+inline int64_t StepAcross(int32_t leftValue, int32_t rightValue, const Span& s) {
   const int64_t width = int64_t{s.right} - s.left + 1;
-  const int64_t step = width > 1 ? FixedQuotient(rightValue - leftValue, width) : 0;
-  return Across{static_cast<uint32_t>(int64_t{leftValue} * 65536 + (x0 - s.left) * step),
-                static_cast<uint32_t>(step)};
+  return width > 1 ? FixedQuotient(rightValue - leftValue, width) : 0;
+}
+
+// The value at column x of a span whose step is known.
+inline Across AcrossFrom(int32_t leftValue, int64_t step, const Span& s, int32_t x) {
+  return Across{static_cast<uint32_t>(int64_t{leftValue} * 65536 + (x - s.left) * step), static_cast<uint32_t>(step)};
+}
+
+inline Across AcrossSpan(int32_t leftValue, int32_t rightValue, const Span& s, int32_t x0) {
+  return AcrossFrom(leftValue, StepAcross(leftValue, rightValue, s), s, x0);
+}
+
+// The rows a triangle can touch on the layer are all final already.
+inline bool Hidden(const Coverage& coverage, int16_t y1, int16_t y2, int16_t y3) {
+  return CoverageFull(coverage, std::min({y1, y2, y3}), std::max({y1, y2, y3}));
 }
 
 // One shaded span: each pixel the integer part of the colour, the colour stepped in 32 bits.
@@ -169,8 +188,8 @@ inline __m128i Ramp(uint32_t value, uint32_t step) {
 // Eight pixels at a time the texel numbers are worked out together, u and v in four lanes each of 16.16,
 // then the texels are fetched one by one; the last group stores only the pixels the span still has.
 // The pointers are restrict so the stores, being bytes, do not make the compiler reload anything per pixel.
-void TexturedSpan(uint8_t* __restrict out, int32_t count, const uint8_t* __restrict texels, uint32_t u,
-                  uint32_t du, uint32_t v, uint32_t dv) {
+void TexturedSpanNarrow(uint8_t* __restrict out, int32_t count, const uint8_t* __restrict texels, uint32_t u,
+                        uint32_t du, uint32_t v, uint32_t dv) {
 #if defined(__SSE2__)
   __m128i u0 = Ramp(u, du), v0 = Ramp(v, dv);
   const __m128i du4 = _mm_set1_epi32(static_cast<int>(4 * du)), dv4 = _mm_set1_epi32(static_cast<int>(4 * dv));
@@ -229,7 +248,87 @@ void TexturedSpan(uint8_t* __restrict out, int32_t count, const uint8_t* __restr
 #endif
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define BRASK_WIDE_TEXELS 1
+// GCC 12's AVX-512 headers start some results from an undefined register and warn about it when inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// Sixteen pixels at a time when v moves less than a texel over sixteen pixels (|dv| * 15 < 65536): the sixteen
+// texels then lie in one texture row or in two rows next to each other, one of even number and one of odd,
+// 128 bytes a single byte permutation picks from: bits 0..5 of a pixel's index are its column u, bit 6 its
+// row's parity (the bits above are not looked at). u and v are stepped in sixteen 32-bit lanes exactly as
+// one by one; the last group stores only the pixels the span still has. Nearly every span of a wall is such
+// a span.
+[[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi")]] void TexturedSpanWide(uint8_t* __restrict out, int32_t count,
+                                                                              const uint8_t* __restrict texels,
+                                                                              uint32_t u, uint32_t du, uint32_t v,
+                                                                              uint32_t dv) {
+  const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  __m512i uu = _mm512_add_epi32(_mm512_set1_epi32(static_cast<int>(u)),
+                                _mm512_mullo_epi32(lane, _mm512_set1_epi32(static_cast<int>(du))));
+  __m512i vv = _mm512_add_epi32(_mm512_set1_epi32(static_cast<int>(v)),
+                                _mm512_mullo_epi32(lane, _mm512_set1_epi32(static_cast<int>(dv))));
+  const __m512i du16 = _mm512_set1_epi32(static_cast<int>(16 * du)), dv16 = _mm512_set1_epi32(static_cast<int>(16 * dv));
+  const __m512i column = _mm512_set1_epi32(63);
+  const uint32_t toNext = static_cast<int32_t>(dv) >= 0 ? 1 : 63;  // the row the group may step into
+  const uint32_t dv16Scalar = 16 * dv;
+  for (;;) {
+    const uint32_t row = (v >> 16) & 63, next = (row + toNext) & 63;
+    const uint32_t even = (row & 1) != 0 ? next : row, odd = (row & 1) != 0 ? row : next;
+    // Column bits from u, the row bits (parity at bit 6) from v: (v >> 10) holds the row from bit 6 up.
+    const __m512i index = _mm512_ternarylogic_epi32(column, _mm512_srli_epi32(uu, 16), _mm512_srli_epi32(vv, 10), 0xCA);
+    const __m512i picked = _mm512_permutex2var_epi8(_mm512_loadu_si512(texels + 64 * even),
+                                                    _mm512_castsi128_si512(_mm512_cvtepi32_epi8(index)),
+                                                    _mm512_loadu_si512(texels + 64 * odd));
+    if (count < 16) {
+      _mm_mask_storeu_epi8(out, static_cast<__mmask16>((1u << count) - 1), _mm512_castsi512_si128(picked));
+      return;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm512_castsi512_si128(picked));
+    out += 16;
+    count -= 16;
+    if (count == 0) return;
+    v += dv16Scalar;
+    uu = _mm512_add_epi32(uu, du16);
+    vv = _mm512_add_epi32(vv, dv16);
+  }
+}
+
+#pragma GCC diagnostic pop
+
+bool WideTexelsSupported() {
+  static const bool supported = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                                __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi");
+  return supported;
+}
+
+bool wideTexelsOn = WideTexelsSupported();
+#endif
+
+void TexturedSpan(uint8_t* __restrict out, int32_t count, const uint8_t* __restrict texels, uint32_t u,
+                  uint32_t du, uint32_t v, uint32_t dv) {
+#if defined(BRASK_WIDE_TEXELS)
+  const uint32_t slope = static_cast<int32_t>(dv) < 0 ? 0u - dv : dv;
+  if (wideTexelsOn && slope <= 4369) {
+    TexturedSpanWide(out, count, texels, u, du, v, dv);
+    return;
+  }
+#endif
+  TexturedSpanNarrow(out, count, texels, u, du, v, dv);
+}
+
 }  // namespace
+
+bool UseWideTexels(bool on) {
+#if defined(BRASK_WIDE_TEXELS)
+  wideTexelsOn = on && WideTexelsSupported();
+  return wideTexelsOn;
+#else
+  (void)on;
+  return false;
+#endif
+}
 
 void FillTriangle(int16_t l, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3, int16_t c) {
   uint8_t* pixels = LayerPixels(l);
@@ -266,5 +365,84 @@ void FillTriangleTextured(int16_t l, int16_t x1, int16_t y1, int16_t x2, int16_t
     const Across u = AcrossSpan(s.leftA, s.rightA, s, x0);
     const Across v = AcrossSpan(s.leftB, s.rightB, s, x0);
     TexturedSpan(pixels + y * kLayerWidth + x0, xEnd - x0 + 1, texels, u.value, u.step, v.value, v.step);
+  });
+}
+
+void FillTriangleBehind(Coverage& coverage, int16_t l, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3,
+                        int16_t y3, int16_t c) {
+  uint8_t* pixels = LayerPixels(l);
+  if (pixels == nullptr || Hidden(coverage, y1, y2, y3)) return;
+  const auto colour = static_cast<uint8_t>(c);
+  Rasterise<0>(Corner{x1, y1, 0, 0}, Corner{x2, y2, 0, 0}, Corner{x3, y3, 0, 0}, [&](int32_t y, const Span& s) {
+    int32_t x0, xEnd;
+    if (coverage.fullRow[static_cast<size_t>(y)] != 0 || !ClipSpan(s, x0, xEnd)) return;
+    uint8_t* row = pixels + y * kLayerWidth;
+    ForFreeRuns(coverage, y, x0, xEnd, [&](int a, int b) { std::memset(row + a, colour, static_cast<size_t>(b - a + 1)); });
+    CoverRun(coverage, y, x0, xEnd);
+  });
+}
+
+void FillTriangleShadedBehind(Coverage& coverage, int16_t l, int16_t x1, int16_t y1, int16_t c1, int16_t x2,
+                              int16_t y2, int16_t c2, int16_t x3, int16_t y3, int16_t c3) {
+  uint8_t* pixels = LayerPixels(l);
+  if (pixels == nullptr || Hidden(coverage, y1, y2, y3)) return;
+  Rasterise<1>(Corner{x1, y1, c1, 0}, Corner{x2, y2, c2, 0}, Corner{x3, y3, c3, 0}, [&](int32_t y, const Span& s) {
+    int32_t x0, xEnd;
+    if (coverage.fullRow[static_cast<size_t>(y)] != 0 || !ClipSpan(s, x0, xEnd)) return;
+    uint8_t* row = pixels + y * kLayerWidth;
+    const int64_t step = StepAcross(s.leftA, s.rightA, s);
+    ForFreeRuns(coverage, y, x0, xEnd, [&](int a, int b) {
+      const Across c = AcrossFrom(s.leftA, step, s, a);
+      ShadedSpan(row + a, b - a + 1, c.value, c.step);
+    });
+    CoverRun(coverage, y, x0, xEnd);
+  });
+}
+
+void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                                int16_t x3, int16_t y3, int16_t u1, int16_t v1, int16_t u2, int16_t v2, int16_t u3,
+                                int16_t v3, std::span<const uint8_t> texture, bool seeThrough) {
+  uint8_t* pixels = LayerPixels(l);
+  if (pixels == nullptr || texture.size() < static_cast<size_t>(4 + 64 * 64) || Hidden(coverage, y1, y2, y3)) return;
+  const uint8_t* texels = texture.data() + 4;
+  Rasterise<2>(Corner{x1, y1, u1, v1}, Corner{x2, y2, u2, v2}, Corner{x3, y3, u3, v3}, [&](int32_t y, const Span& s) {
+    int32_t x0, xEnd;
+    if (coverage.fullRow[static_cast<size_t>(y)] != 0 || !ClipSpan(s, x0, xEnd)) return;
+    uint8_t* row = pixels + y * kLayerWidth;
+    // The steps only for a row with something left to paint.
+    int64_t du = 0, dv = 0;
+    bool stepped = false;
+    const auto step = [&] {
+      if (stepped) return;
+      du = StepAcross(s.leftA, s.rightA, s);
+      dv = StepAcross(s.leftB, s.rightB, s);
+      stepped = true;
+    };
+    if (!seeThrough) {
+      ForFreeRuns(coverage, y, x0, xEnd, [&](int a, int b) {
+        step();
+        const Across u = AcrossFrom(s.leftA, du, s, a), v = AcrossFrom(s.leftB, dv, s, a);
+        TexturedSpan(row + a, b - a + 1, texels, u.value, u.step, v.value, v.step);
+      });
+      CoverRun(coverage, y, x0, xEnd);
+      return;
+    }
+    // Only the texels that are not colour 0 reach the layer, and only their pixels become final.
+    uint64_t* bits = coverage.rows[static_cast<size_t>(y)].data();
+    ForFreeRuns(coverage, y, x0, xEnd, [&](int a, int b) {
+      step();
+      const Across u = AcrossFrom(s.leftA, du, s, a), v = AcrossFrom(s.leftB, dv, s, a);
+      uint32_t uu = u.value, vv = v.value;
+      for (int x = a; x <= b; ++x, uu += u.step, vv += v.step) {
+        const uint8_t texel = texels[((vv >> 10) & (63u << 6)) | ((uu >> 16) & 63u)];
+        if (texel == 0) continue;
+        row[x] = texel;
+        bits[x >> 6] |= uint64_t{1} << (x & 63);
+      }
+    });
+    if ((bits[0] & bits[1] & bits[2] & bits[3] & bits[4]) == ~uint64_t{0}) {
+      coverage.fullRow[static_cast<size_t>(y)] = 1;
+      ++coverage.fullRows;
+    }
   });
 }

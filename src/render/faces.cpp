@@ -3,13 +3,14 @@
 #include "render/faces.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <span>
 
 #include "platform/arith.h"
 #include "platform/kit.h"
-#include "platform/kit_fast.h"
 #include "platform/xms.h"
+#include "render/paint_list.h"
 #include "render/projection.h"
 #include "render/sprites.h"
 #include "shell/game_state.h"
@@ -23,38 +24,21 @@ constexpr int16_t kWireColour = 15;
 // Texture corners by corner code 0..3: (u, v).
 constexpr int16_t kCornerUV[4][2] = {{0, 63}, {63, 63}, {63, 0}, {0, 0}};
 
-// Layer 13 is this loop's own scratch: after the first see-through face has cleared it whole, only the
-// rectangle the last face filled can hold anything but colour 0, so clearing and copying that rectangle
-// leaves both layers as clearing and copying the whole layer would.
-struct Rect {
-  int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
-};
-
 // A texture load copies the texture's block into textureBuffer. Inside the loop the fills read the texels
-// straight from the block instead and the copy is made once, when the loop hands over to code that might
-// look at the buffer (a sprite's drawing) and at the end: the buffer holds what the loads leave whenever
-// anyone else can see it.
+// straight from the block instead (the blocks stay as they are all frame, the buffer does not) and the copy
+// is made once, when the loop hands over to code that might look at the buffer (a sprite's drawing) and at
+// the end: the buffer holds what the loads leave whenever anyone else can see it. Nothing a sprite's drawing
+// does writes the buffer, so after the copy the block still holds what the buffer holds.
 struct TextureState {
   int16_t lastCode = 0;
   int16_t uv[3][2] = {{0, 0}, {0, 0}, {0, 0}};  // kept for corner codes outside 0..3
   const uint8_t* texels = game.textureBuffer.data();  // the texture the fills read
   bool copyOwed = false;
-  bool scratchCleared = false;
-  Rect scratchUsed;
 };
-
-// The screen pixels a fill of the triangle can touch: its corners' box on the layer (an edge walk never
-// leaves the span of its two ends).
-Rect TriangleBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3) {
-  return Rect{std::max<int>({std::min({x1, x2, x3}), 0}), std::max<int>({std::min({y1, y2, y3}), 0}),
-              std::min<int>({std::max({x1, x2, x3}), kLayerWidth - 1}),
-              std::min<int>({std::max({y1, y2, y3}), kLayerHeight - 1})};
-}
 
 void SettleTexture(TextureState& state) {
   if (!state.copyOwed) return;
   std::memcpy(game.textureBuffer.data(), state.texels, kStagingBytes);
-  state.texels = game.textureBuffer.data();
   state.copyOwed = false;
 }
 
@@ -70,6 +54,7 @@ void LoadTexture(int texture, TextureState& state) {
   // A block that cannot give a whole buffer: the move is made (and refused) as it stands.
   SettleTexture(state);
   XmsToHost(game.textureBuffer.data(), handle, 0, kStagingBytes);
+  state.texels = game.textureBuffer.data();
 }
 
 }  // namespace
@@ -86,6 +71,18 @@ int TextureToLoad(int16_t code, int16_t last) {
 
 namespace {
 
+// The last see-through face of the frame: layer 13 ends holding it alone, as clearing the rows the face
+// before it used and filling it there leaves the layer.
+struct LastSeeThrough {
+  bool any = false;
+  int16_t xy[6] = {};
+  int16_t uv[6] = {};
+  const uint8_t* texels = nullptr;  // nullptr: the copy below
+  std::array<uint8_t, kStagingBytes> copy{};
+};
+
+LastSeeThrough lastSeeThrough;
+
 void DrawTexturedFace(const int16_t (&w)[11], TextureState& state) {
   const int16_t code = w[10];
   for (int c = 0; c < 3; ++c) {
@@ -98,23 +95,36 @@ void DrawTexturedFace(const int16_t (&w)[11], TextureState& state) {
   if (const int texture = TextureToLoad(code, state.lastCode); texture != 0) LoadTexture(texture, state);
   state.lastCode = code;
 
-  const int16_t layer = code < 400 ? kDrawLayer : kSeeThroughLayer;
-  if (layer == kSeeThroughLayer) {
-    if (!state.scratchCleared) {
-      ClearLayer(kSeeThroughLayer);
-      state.scratchCleared = true;
-    } else {
-      ClearLayerRows(kSeeThroughLayer, state.scratchUsed.y1, state.scratchUsed.y2);
+  const int16_t xy[6] = {w[1], w[2], w[3], w[4], w[5], w[6]};
+  const int16_t uv[6] = {state.uv[0][0], state.uv[0][1], state.uv[1][0], state.uv[1][1], state.uv[2][0],
+                         state.uv[2][1]};
+  // The buffer changes with the next load or settling; a texture block stays as it is all frame.
+  const bool inBuffer = state.texels == game.textureBuffer.data();
+  const std::span<const uint8_t> texels(state.texels, kStagingBytes);
+  // Texels of colour 0 leave the frame as it was: the grille shows what lies behind.
+  const bool seeThrough = code >= 400;
+  PaintTriangleTextured(kDrawLayer, xy, uv, texels, inBuffer, seeThrough);
+  if (seeThrough) {
+    lastSeeThrough.any = true;
+    std::copy(std::begin(xy), std::end(xy), lastSeeThrough.xy);
+    std::copy(std::begin(uv), std::end(uv), lastSeeThrough.uv);
+    lastSeeThrough.texels = state.texels;
+    if (inBuffer) {
+      std::memcpy(lastSeeThrough.copy.data(), state.texels, kStagingBytes);
+      lastSeeThrough.texels = nullptr;
     }
   }
-  FillTriangleTextured(layer, w[1], w[2], w[3], w[4], w[5], w[6], state.uv[0][0], state.uv[0][1], state.uv[1][0],
-                       state.uv[1][1], state.uv[2][0], state.uv[2][1],
-                       std::span<const uint8_t>(state.texels, kStagingBytes));
-  // Texels of colour 0 leave the frame as it was: the grille shows what lies behind.
-  if (layer == kSeeThroughLayer) {
-    const Rect& used = state.scratchUsed = TriangleBox(w[1], w[2], w[3], w[4], w[5], w[6]);
-    CopyLayerTransparentRect(kSeeThroughLayer, kDrawLayer, used.x1, used.y1, used.x2, used.y2);
-  }
+}
+
+void FinishSeeThroughLayer() {
+  if (!lastSeeThrough.any) return;
+  lastSeeThrough.any = false;
+  const int16_t* xy = lastSeeThrough.xy;
+  const int16_t* uv = lastSeeThrough.uv;
+  const uint8_t* texels = lastSeeThrough.texels != nullptr ? lastSeeThrough.texels : lastSeeThrough.copy.data();
+  ClearLayer(kSeeThroughLayer);
+  FillTriangleTextured(kSeeThroughLayer, xy[0], xy[1], xy[2], xy[3], xy[4], xy[5], uv[0], uv[1], uv[2], uv[3], uv[4],
+                       uv[5], std::span<const uint8_t>(texels, kStagingBytes));
 }
 
 }  // namespace
@@ -124,6 +134,7 @@ void DrawFaces() {
   const uint8_t* drawList = XmsBlockData(game.xmsDrawList, &drawListSize);
   TextureState texture;
   int16_t w[11] = {};  // the record's words, 1-based
+  OpenPaintList();
   for (int k = game.faceCount - 1; k >= 0; --k) {
     const int64_t offset = int64_t{kDrawRecordSlot} * game.faceOrder[static_cast<size_t>(k)].face;
     if (drawList != nullptr && offset >= 0 && offset + 20 <= int64_t{drawListSize}) {
@@ -131,6 +142,7 @@ void DrawFaces() {
     }
 
     if (game.wireframeOn != 0) {
+      FlushPaintList();
       DrawLine(kDrawLayer, w[1], w[2], w[3], w[4], kWireColour);
       DrawLine(kDrawLayer, w[3], w[4], w[5], w[6], kWireColour);
       DrawLine(kDrawLayer, w[5], w[6], w[1], w[2], kWireColour);
@@ -140,9 +152,9 @@ void DrawFaces() {
     const int16_t code = w[10];
     if (code == 0) {
       // The third corner one row lower.
-      FillTriangle(kDrawLayer, w[1], w[2], w[3], w[4], w[5], Wrap16(w[6] + 1), w[7]);
+      PaintTriangle(kDrawLayer, w[1], w[2], w[3], w[4], w[5], Wrap16(w[6] + 1), w[7]);
     } else if (code == 1) {
-      FillTriangleShaded(kDrawLayer, w[1], w[2], w[7], w[3], w[4], w[8], w[5], w[6], w[9]);
+      PaintTriangleShaded(kDrawLayer, w[1], w[2], w[7], w[3], w[4], w[8], w[5], w[6], w[9]);
     } else if ((code >= 10 && code <= 28) || (code >= 400 && code <= 405)) {
       DrawTexturedFace(w, texture);
     } else if (IsSpriteKind(code)) {
@@ -150,5 +162,7 @@ void DrawFaces() {
       DrawSprite(w);
     }
   }
+  ClosePaintList();
+  FinishSeeThroughLayer();
   SettleTexture(texture);
 }

@@ -4,13 +4,15 @@
 #include "platform/kit.h"
 #include "render/camera.h"
 #include "render/faces.h"
+#include "render/paint_list.h"
 #include "render/projection.h"
 #include "shell/game_state.h"
 
 void RenderScene() {
+  // The frame is noted first and painted at the end, from the nearest face back (see paint_list.h).
+  OpenPaintList();
   // The sky panorama becomes the background; the floor runs from the horizon row to the last row.
-  CopyLayer(3, 1);
-  FillBox(1, 0, game.horizonRow, 319, 199, game.floorColour);
+  PaintBackground(3, 1, game.horizonRow, game.floorColour);
 
   // World, door and sprite vertices into camera space.
   TransformVertices(game.xmsWorldVertices, game.xmsWorldView, game.worldVertexCount);
@@ -24,4 +26,5 @@ void RenderScene() {
   ProjectFaces(game.xmsSpriteView, game.xmsSprites, game.spriteCount);
   SortRecords(game.faceOrder.data(), game.faceCount, 4, 0);
   DrawFaces();
+  ClosePaintList();
 }

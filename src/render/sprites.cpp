@@ -7,6 +7,7 @@
 #include "platform/arith.h"
 #include "platform/kit.h"
 #include "platform/xms.h"
+#include "render/paint_list.h"
 #include "render/sprite_tables.h"
 #include "shell/game_state.h"
 #include "world/sound_table.h"
@@ -32,7 +33,7 @@ int16_t RoundedLessHalf(const Placement& p) { return Wrap16(RoundHalfEven(p.x3 -
 void PutPicture(int16_t layer, const SheetRect& r, int16_t x, int16_t y, int16_t width, int16_t height) {
   GetBlock(layer, r.x1, r.y1, r.x2, r.y2, game.spriteBuffer);
   if (width < 1 || height < 1) return;
-  PutBlockScaled(kDrawLayer, x, y, game.spriteBuffer, width, height);
+  PaintBlockScaled(kDrawLayer, x, y, game.spriteBuffer, width, height);
 }
 
 struct SpriteRecord {

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/kit_fast.h"
 #include "render_fixture.h"
 #include "render_reference_fills.h"
 
@@ -22,6 +23,8 @@ class RenderFillsExact : public render_test::RenderTest {
     render_test::RenderTest::SetUp();
     for (size_t i = 4; i < texture.size(); ++i) texture[i] = static_cast<uint8_t>(random());
   }
+
+  void TearDown() override { UseWideTexels(true); }
 
   int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); }
 
@@ -45,16 +48,23 @@ class RenderFillsExact : public render_test::RenderTest {
 
 TEST_F(RenderFillsExact, EveryFillMatchesThePlainRasterisation) {
   std::vector<uint8_t> expected(kLayerBytes, 0);
-  for (int round = 0; round < 3000; ++round) {
+  for (int round = 0; round < 6000; ++round) {
+    // Half the rounds with the sixteen-at-a-time textured spans (where the processor has them), half without.
+    UseWideTexels(round % 2 == 0);
     // Mostly near the screen, some small, a few huge.
     const int size = Uniform(0, 3) == 0 ? 12 : 320;
     render_reference::Corner c[3];
     for (auto& k : c) k = {Coordinate(size), Coordinate(size * 200 / 320), Value(), Value()};
+    // Walls: v the same or one apart at the corners, so that v moves slowly along the rows.
+    if (Uniform(0, 1) == 0) {
+      for (auto& k : c) k.b = static_cast<int16_t>(c[0].b + Uniform(0, 1));
+    }
     if (size == 12) {
       const int dx = Uniform(0, 310), dy = Uniform(0, 190);
-      for (auto& k : c) k.x += dx, k.y += dy;
+      // Kept in 16 bits, as the fills are given them.
+      for (auto& k : c) k.x = static_cast<int16_t>(k.x + dx), k.y = static_cast<int16_t>(k.y + dy);
     }
-    const int kind = round % 3;
+    const int kind = (round / 2) % 3;
     const auto colour = static_cast<uint8_t>(Uniform(1, 255));
     render_reference::Fill(expected, kind, c[0], c[1], c[2], colour, texture.data());
     const auto w = [&](int i, int32_t render_reference::Corner::*field) { return static_cast<int16_t>(c[i].*field); };
@@ -93,22 +103,27 @@ TEST_F(RenderFillsExact, EverySpanWidthAndWrapMatchesThePlainRasterisation) {
       {290, 150, 0, 0, 640, 30, 300, 900},  // many texels per pixel, clipped at the right
       {-20, 170, 63, 63, 63, 0, 0, 63},     // clipped at the left and the bottom
       {200, 100, 32000, -32000, -32000, 32000, 100, 100},
+      {150, 20, 0, 62, 30, 63, 250, 64},    // v creeping over a row and wrapping to row 0
+      {150, 120, 5, 1, 90, 0, -40, 0},      // v creeping backwards over row 0 to row 63
   };
   std::vector<uint8_t> expected(kLayerBytes, 0);
-  for (const Case& c : cases) {
-    const render_reference::Corner a{c.x, c.y, c.u1, c.v1}, b{c.x, c.y + 40, c.u2, c.v2},
-        d{c.x + 40, c.y + 40, c.u3, c.v3};
-    for (int kind = 1; kind <= 2; ++kind) {
-      render_reference::Fill(expected, kind, a, b, d, 0, texture.data());
-      const auto x = static_cast<int16_t>(c.x), y = static_cast<int16_t>(c.y);
-      const auto x2 = static_cast<int16_t>(c.x + 40), y2 = static_cast<int16_t>(c.y + 40);
-      if (kind == 1) {
-        FillTriangleShaded(1, x, y, c.u1, x, y2, c.u2, x2, y2, c.u3);
-      } else {
-        FillTriangleTextured(1, x, y, x, y2, x2, y2, c.u1, c.v1, c.u2, c.v2, c.u3, c.v3, texture);
+  for (const bool wide : {true, false}) {
+    UseWideTexels(wide);
+    for (const Case& c : cases) {
+      const render_reference::Corner a{c.x, c.y, c.u1, c.v1}, b{c.x, c.y + 40, c.u2, c.v2},
+          d{c.x + 40, c.y + 40, c.u3, c.v3};
+      for (int kind = 1; kind <= 2; ++kind) {
+        render_reference::Fill(expected, kind, a, b, d, 0, texture.data());
+        const auto x = static_cast<int16_t>(c.x), y = static_cast<int16_t>(c.y);
+        const auto x2 = static_cast<int16_t>(c.x + 40), y2 = static_cast<int16_t>(c.y + 40);
+        if (kind == 1) {
+          FillTriangleShaded(1, x, y, c.u1, x, y2, c.u2, x2, y2, c.u3);
+        } else {
+          FillTriangleTextured(1, x, y, x, y2, x2, y2, c.u1, c.v1, c.u2, c.v2, c.u3, c.v3, texture);
+        }
+        ASSERT_EQ(0, std::memcmp(LayerPixels(1), expected.data(), kLayerBytes))
+            << "kind " << kind << " at (" << c.x << ", " << c.y << ")" << (wide ? " sixteen at a time" : "");
       }
-      ASSERT_EQ(0, std::memcmp(LayerPixels(1), expected.data(), kLayerBytes))
-          << "kind " << kind << " at (" << c.x << ", " << c.y << ")";
     }
   }
 }

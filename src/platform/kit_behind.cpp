@@ -1,0 +1,46 @@
+// Coverage for painting from the nearest draw back, and the background under such a frame.
+#include "platform/kit_behind.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/kit_coverage.h"
+#include "platform/kit_internal.h"
+
+void ClearCoverage(Coverage& coverage) {
+  for (auto& row : coverage.rows) row.fill(0);
+  coverage.fullRow.fill(0);
+  coverage.fullRows = 0;
+}
+
+bool CoverageFull(const Coverage& coverage, int top, int bottom) {
+  top = std::max(top, 0);
+  bottom = std::min(bottom, kLayerHeight - 1);
+  if (coverage.fullRows == kLayerHeight) return true;
+  for (int y = top; y <= bottom; ++y) {
+    if (coverage.fullRow[static_cast<size_t>(y)] == 0) return false;
+  }
+  return true;
+}
+
+void PaintBackgroundBehind(Coverage& coverage, int16_t src, int16_t dst, int top, int16_t c) {
+  const uint8_t* s = KitLayerFor(src);
+  uint8_t* d = KitLayerFor(dst);
+  if (d == nullptr) return;
+  const auto colour = static_cast<uint8_t>(c);
+  const int floorTop = std::max(top, 0);
+  for (int y = 0; y < kLayerHeight; ++y) {
+    if (coverage.fullRow[static_cast<size_t>(y)] != 0) continue;
+    uint8_t* to = d + y * kLayerWidth;
+    if (y >= floorTop) {
+      ForFreeRuns(coverage, y, 0, kLayerWidth - 1,
+                  [&](int a, int b) { std::memset(to + a, colour, static_cast<size_t>(b - a + 1)); });
+    } else if (s != nullptr && src != dst) {
+      const uint8_t* from = s + y * kLayerWidth;
+      ForFreeRuns(coverage, y, 0, kLayerWidth - 1,
+                  [&](int a, int b) { std::memcpy(to + a, from + a, static_cast<size_t>(b - a + 1)); });
+    }
+    CoverRun(coverage, y, 0, kLayerWidth - 1);
+  }
+  KitTouched(dst);
+}

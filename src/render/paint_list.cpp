@@ -1,0 +1,132 @@
+// The paint list: draws noted in order, painted from the last back through the kit's coverage forms.
+#include "render/paint_list.h"
+
+#include <cstring>
+#include <vector>
+
+#include "platform/kit.h"
+#include "platform/kit_behind.h"
+
+namespace {
+
+enum class Kind : uint8_t { kBackground, kFlat, kShaded, kTextured, kSeeThrough, kScaled };
+
+struct Draw {
+  Kind kind;
+  int16_t layer;
+  int16_t v[12];           // corners and their values, or x, y, width, height, or the background's values
+  const uint8_t* texels;   // a texture that stays as it is, or nullptr for one kept in the store
+  size_t stored, storedSize;  // bytes in the store
+};
+
+struct PaintList {
+  int depth = 0;
+  std::vector<Draw> draws;
+  std::vector<uint8_t> store;
+  Coverage coverage;
+};
+
+PaintList list;
+
+size_t Keep(std::span<const uint8_t> bytes) {
+  const size_t at = list.store.size();
+  list.store.insert(list.store.end(), bytes.begin(), bytes.end());
+  return at;
+}
+
+std::span<const uint8_t> Stored(const Draw& d) {
+  return d.texels != nullptr ? std::span<const uint8_t>(d.texels, d.storedSize)
+                             : std::span<const uint8_t>(list.store.data() + d.stored, d.storedSize);
+}
+
+void PaintBehind(const Draw& d) {
+  const int16_t* v = d.v;
+  switch (d.kind) {
+    case Kind::kBackground: PaintBackgroundBehind(list.coverage, v[0], d.layer, v[1], v[2]); break;
+    case Kind::kFlat: FillTriangleBehind(list.coverage, d.layer, v[0], v[1], v[2], v[3], v[4], v[5], v[6]); break;
+    case Kind::kShaded:
+      FillTriangleShadedBehind(list.coverage, d.layer, v[0], v[1], v[6], v[2], v[3], v[7], v[4], v[5], v[8]);
+      break;
+    case Kind::kTextured:
+    case Kind::kSeeThrough:
+      FillTriangleTexturedBehind(list.coverage, d.layer, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9],
+                                 v[10], v[11], Stored(d), d.kind == Kind::kSeeThrough);
+      break;
+    case Kind::kScaled: PutBlockScaledBehind(list.coverage, d.layer, v[0], v[1], Stored(d), v[2], v[3]); break;
+  }
+}
+
+void Note(const Draw& d) {
+  // One coverage is one layer's: a draw onto another layer lies over what is noted so far.
+  if (!list.draws.empty() && list.draws.back().layer != d.layer) FlushPaintList();
+  if (list.depth > 0) {
+    list.draws.push_back(d);
+    return;
+  }
+  // Closed: painted at once, onto a coverage of its own.
+  ClearCoverage(list.coverage);
+  list.draws.push_back(d);
+  PaintBehind(d);
+  list.draws.clear();
+  list.store.clear();
+}
+
+}  // namespace
+
+void OpenPaintList() { ++list.depth; }
+
+void FlushPaintList() {
+  if (list.draws.empty()) return;
+  ClearCoverage(list.coverage);
+  for (size_t k = list.draws.size(); k-- > 0;) {
+    if (list.coverage.fullRows == kLayerHeight) break;
+    PaintBehind(list.draws[k]);
+  }
+  list.draws.clear();
+  list.store.clear();
+}
+
+void ClosePaintList() {
+  if (list.depth == 0) return;
+  if (--list.depth == 0) FlushPaintList();
+}
+
+void PaintBackground(int16_t skyLayer, int16_t l, int16_t top, int16_t c) {
+  Note(Draw{Kind::kBackground, l, {skyLayer, top, c}, nullptr, 0, 0});
+}
+
+void PaintTriangle(int16_t l, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3, int16_t c) {
+  Note(Draw{Kind::kFlat, l, {x1, y1, x2, y2, x3, y3, c}, nullptr, 0, 0});
+}
+
+void PaintTriangleShaded(int16_t l, int16_t x1, int16_t y1, int16_t c1, int16_t x2, int16_t y2, int16_t c2,
+                         int16_t x3, int16_t y3, int16_t c3) {
+  Note(Draw{Kind::kShaded, l, {x1, y1, x2, y2, x3, y3, c1, c2, c3}, nullptr, 0, 0});
+}
+
+void PaintTriangleTextured(int16_t l, const int16_t (&xy)[6], const int16_t (&uv)[6], std::span<const uint8_t> texels,
+                           bool copy, bool seeThrough) {
+  Draw d{seeThrough ? Kind::kSeeThrough : Kind::kTextured,
+         l,
+         {xy[0], xy[1], xy[2], xy[3], xy[4], xy[5], uv[0], uv[1], uv[2], uv[3], uv[4], uv[5]},
+         texels.data(),
+         0,
+         texels.size()};
+  if (copy && list.depth > 0) {
+    d.texels = nullptr;
+    d.stored = Keep(texels);
+  }
+  Note(d);
+}
+
+void PaintBlockScaled(int16_t l, int16_t x, int16_t y, std::span<const uint8_t> block, int16_t newWidth,
+                      int16_t newHeight) {
+  // A put that paints nothing is made at once, for the error it may leave.
+  if (!ScaledPutPaints(block, newWidth, newHeight) || list.depth == 0) {
+    PutBlockScaled(l, x, y, block, newWidth, newHeight);
+    return;
+  }
+  // Only the picture's own bytes are kept, not the rest of its buffer.
+  const size_t used = 4 + static_cast<size_t>(BlockWidth(block)) * static_cast<size_t>(BlockHeight(block));
+  Note(Draw{Kind::kScaled, l, {x, y, newWidth, newHeight}, nullptr, Keep(block.first(used)), used});
+}
