@@ -33,14 +33,12 @@ void PaintBackgroundBehind(Coverage& coverage, int16_t src, int16_t dst, int top
     if (coverage.fullRow[static_cast<size_t>(y)] != 0) continue;
     uint8_t* to = d + y * kLayerWidth;
     if (y >= floorTop) {
-      ForFreeRuns(coverage, y, 0, kLayerWidth - 1,
-                  [&](int a, int b) { std::memset(to + a, colour, static_cast<size_t>(b - a + 1)); });
+      FillFreeOfRow(coverage, y, nullptr, colour, to);
     } else if (s != nullptr && src != dst) {
-      const uint8_t* from = s + y * kLayerWidth;
-      ForFreeRuns(coverage, y, 0, kLayerWidth - 1,
-                  [&](int a, int b) { std::memcpy(to + a, from + a, static_cast<size_t>(b - a + 1)); });
+      FillFreeOfRow(coverage, y, s + y * kLayerWidth, 0, to);
+    } else {
+      CoverRun(coverage, y, 0, kLayerWidth - 1);
     }
-    CoverRun(coverage, y, 0, kLayerWidth - 1);
   }
   KitTouched(dst);
 }

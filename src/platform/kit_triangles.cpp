@@ -141,9 +141,11 @@ inline Across AcrossSpan(int32_t leftValue, int32_t rightValue, const Span& s, i
   return AcrossFrom(leftValue, StepAcross(leftValue, rightValue, s), s, x0);
 }
 
-// The rows a triangle can touch on the layer are all final already.
-inline bool Hidden(const Coverage& coverage, int16_t y1, int16_t y2, int16_t y3) {
-  return CoverageFull(coverage, std::min({y1, y2, y3}), std::max({y1, y2, y3}));
+// Every pixel a triangle can touch on the layer (its corners' box: an edge walk never leaves the span of its
+// two ends) is final already.
+inline bool Hidden(const Coverage& coverage, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3) {
+  return RectCovered(coverage, std::min({x1, x2, x3}), std::min({y1, y2, y3}), std::max({x1, x2, x3}),
+                     std::max({y1, y2, y3}));
 }
 
 // One shaded span: each pixel the integer part of the colour, the colour stepped in 32 bits.
@@ -254,16 +256,31 @@ void TexturedSpanNarrow(uint8_t* __restrict out, int32_t count, const uint8_t* _
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-// Sixteen pixels at a time when v moves less than a texel over sixteen pixels (|dv| * 15 < 65536): the sixteen
-// texels then lie in one texture row or in two rows next to each other, one of even number and one of odd,
-// 128 bytes a single byte permutation picks from: bits 0..5 of a pixel's index are its column u, bit 6 its
-// row's parity (the bits above are not looked at). u and v are stepped in sixteen 32-bit lanes exactly as
-// one by one; the last group stores only the pixels the span still has. Nearly every span of a wall is such
-// a span.
-[[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi")]] void TexturedSpanWide(uint8_t* __restrict out, int32_t count,
-                                                                              const uint8_t* __restrict texels,
-                                                                              uint32_t u, uint32_t du, uint32_t v,
-                                                                              uint32_t dv) {
+// Sixteen pixels at a time, u and v stepped in sixteen 32-bit lanes exactly as one by one; the last group
+// stores only the pixels the span still has. How the sixteen texels are fetched depends on how fast v moves:
+// - less than a texel over sixteen pixels (|dv| * 15 < 65536, nearly every wall seen square on): the texels
+//   lie in one texture row or in two rows next to each other, one of even number and one of odd, 128 bytes a
+//   single byte permutation picks from: bits 0..5 of a pixel's index are its column u, bit 6 its row's
+//   parity (the bits above are not looked at);
+// - less than a texel over eight pixels (|dv| * 7 < 65536, walls seen at an angle): the same for each half of
+//   the group, with two rows of its own;
+// - faster (walls seen steeply, grilles): by the eight-at-a-time form (a sixteen-texel gather was no quicker).
+enum class Fetch { kOnePair, kTwoPairs };
+
+// The texels of the byte indices from the two texture rows that start at the row of v: the even one and the
+// odd one.
+[[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi"), gnu::always_inline]] inline __m128i PickFromPair(
+    const uint8_t* __restrict texels, uint32_t v, uint32_t toNext, __m512i bytes) {
+  const uint32_t row = (v >> 16) & 63, next = (row + toNext) & 63;
+  const uint8_t* even = texels + 64 * ((row & 1) != 0 ? next : row);
+  const uint8_t* odd = texels + 64 * ((row & 1) != 0 ? row : next);
+  return _mm512_castsi512_si128(_mm512_permutex2var_epi8(_mm512_loadu_si512(even), bytes, _mm512_loadu_si512(odd)));
+}
+
+template <Fetch kFetch>
+[[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi"), gnu::always_inline]] inline void TexturedGroups(
+    uint8_t* __restrict out, int32_t count, const uint8_t* __restrict texels, uint32_t u, uint32_t du, uint32_t v,
+    uint32_t dv) {
   const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   __m512i uu = _mm512_add_epi32(_mm512_set1_epi32(static_cast<int>(u)),
                                 _mm512_mullo_epi32(lane, _mm512_set1_epi32(static_cast<int>(du))));
@@ -271,27 +288,44 @@ void TexturedSpanNarrow(uint8_t* __restrict out, int32_t count, const uint8_t* _
                                 _mm512_mullo_epi32(lane, _mm512_set1_epi32(static_cast<int>(dv))));
   const __m512i du16 = _mm512_set1_epi32(static_cast<int>(16 * du)), dv16 = _mm512_set1_epi32(static_cast<int>(16 * dv));
   const __m512i column = _mm512_set1_epi32(63);
-  const uint32_t toNext = static_cast<int32_t>(dv) >= 0 ? 1 : 63;  // the row the group may step into
+  const uint32_t toNext = static_cast<int32_t>(dv) >= 0 ? 1 : 63;  // the row a group may step into
   const uint32_t dv16Scalar = 16 * dv;
   for (;;) {
-    const uint32_t row = (v >> 16) & 63, next = (row + toNext) & 63;
-    const uint32_t even = (row & 1) != 0 ? next : row, odd = (row & 1) != 0 ? row : next;
     // Column bits from u, the row bits (parity at bit 6) from v: (v >> 10) holds the row from bit 6 up.
     const __m512i index = _mm512_ternarylogic_epi32(column, _mm512_srli_epi32(uu, 16), _mm512_srli_epi32(vv, 10), 0xCA);
-    const __m512i picked = _mm512_permutex2var_epi8(_mm512_loadu_si512(texels + 64 * even),
-                                                    _mm512_castsi128_si512(_mm512_cvtepi32_epi8(index)),
-                                                    _mm512_loadu_si512(texels + 64 * odd));
+    const __m512i bytes = _mm512_castsi128_si512(_mm512_cvtepi32_epi8(index));
+    __m128i picked;
+    if constexpr (kFetch == Fetch::kOnePair) {
+      picked = PickFromPair(texels, v, toNext, bytes);
+    } else {
+      picked = _mm_mask_blend_epi8(static_cast<__mmask16>(0xFF00), PickFromPair(texels, v, toNext, bytes),
+                                   PickFromPair(texels, v + 8 * dv, toNext, bytes));
+    }
     if (count < 16) {
-      _mm_mask_storeu_epi8(out, static_cast<__mmask16>((1u << count) - 1), _mm512_castsi512_si128(picked));
+      _mm_mask_storeu_epi8(out, static_cast<__mmask16>((1u << count) - 1), picked);
       return;
     }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm512_castsi512_si128(picked));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), picked);
     out += 16;
     count -= 16;
     if (count == 0) return;
     v += dv16Scalar;
     uu = _mm512_add_epi32(uu, du16);
     vv = _mm512_add_epi32(vv, dv16);
+  }
+}
+
+[[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi")]] void TexturedSpanWide(uint8_t* __restrict out, int32_t count,
+                                                                              const uint8_t* __restrict texels,
+                                                                              uint32_t u, uint32_t du, uint32_t v,
+                                                                              uint32_t dv) {
+  const uint32_t slope = static_cast<int32_t>(dv) < 0 ? 0u - dv : dv;
+  if (slope <= 4369) {
+    TexturedGroups<Fetch::kOnePair>(out, count, texels, u, du, v, dv);
+  } else if (slope <= 9362) {
+    TexturedGroups<Fetch::kTwoPairs>(out, count, texels, u, du, v, dv);
+  } else {
+    TexturedSpanNarrow(out, count, texels, u, du, v, dv);
   }
 }
 
@@ -309,8 +343,7 @@ bool wideTexelsOn = WideTexelsSupported();
 void TexturedSpan(uint8_t* __restrict out, int32_t count, const uint8_t* __restrict texels, uint32_t u,
                   uint32_t du, uint32_t v, uint32_t dv) {
 #if defined(BRASK_WIDE_TEXELS)
-  const uint32_t slope = static_cast<int32_t>(dv) < 0 ? 0u - dv : dv;
-  if (wideTexelsOn && slope <= 4369) {
+  if (wideTexelsOn) {
     TexturedSpanWide(out, count, texels, u, du, v, dv);
     return;
   }
@@ -371,7 +404,7 @@ void FillTriangleTextured(int16_t l, int16_t x1, int16_t y1, int16_t x2, int16_t
 void FillTriangleBehind(Coverage& coverage, int16_t l, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3,
                         int16_t y3, int16_t c) {
   uint8_t* pixels = LayerPixels(l);
-  if (pixels == nullptr || Hidden(coverage, y1, y2, y3)) return;
+  if (pixels == nullptr || Hidden(coverage, x1, y1, x2, y2, x3, y3)) return;
   const auto colour = static_cast<uint8_t>(c);
   Rasterise<0>(Corner{x1, y1, 0, 0}, Corner{x2, y2, 0, 0}, Corner{x3, y3, 0, 0}, [&](int32_t y, const Span& s) {
     int32_t x0, xEnd;
@@ -385,7 +418,7 @@ void FillTriangleBehind(Coverage& coverage, int16_t l, int16_t x1, int16_t y1, i
 void FillTriangleShadedBehind(Coverage& coverage, int16_t l, int16_t x1, int16_t y1, int16_t c1, int16_t x2,
                               int16_t y2, int16_t c2, int16_t x3, int16_t y3, int16_t c3) {
   uint8_t* pixels = LayerPixels(l);
-  if (pixels == nullptr || Hidden(coverage, y1, y2, y3)) return;
+  if (pixels == nullptr || Hidden(coverage, x1, y1, x2, y2, x3, y3)) return;
   Rasterise<1>(Corner{x1, y1, c1, 0}, Corner{x2, y2, c2, 0}, Corner{x3, y3, c3, 0}, [&](int32_t y, const Span& s) {
     int32_t x0, xEnd;
     if (coverage.fullRow[static_cast<size_t>(y)] != 0 || !ClipSpan(s, x0, xEnd)) return;
@@ -403,7 +436,7 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
                                 int16_t x3, int16_t y3, int16_t u1, int16_t v1, int16_t u2, int16_t v2, int16_t u3,
                                 int16_t v3, std::span<const uint8_t> texture, bool seeThrough) {
   uint8_t* pixels = LayerPixels(l);
-  if (pixels == nullptr || texture.size() < static_cast<size_t>(4 + 64 * 64) || Hidden(coverage, y1, y2, y3)) return;
+  if (pixels == nullptr || texture.size() < static_cast<size_t>(4 + 64 * 64) || Hidden(coverage, x1, y1, x2, y2, x3, y3)) return;
   const uint8_t* texels = texture.data() + 4;
   Rasterise<2>(Corner{x1, y1, u1, v1}, Corner{x2, y2, u2, v2}, Corner{x3, y3, u3, v3}, [&](int32_t y, const Span& s) {
     int32_t x0, xEnd;
@@ -424,25 +457,17 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
         const Across u = AcrossFrom(s.leftA, du, s, a), v = AcrossFrom(s.leftB, dv, s, a);
         TexturedSpan(row + a, b - a + 1, texels, u.value, u.step, v.value, v.step);
       });
-      CoverRun(coverage, y, x0, xEnd);
+      if (stepped) CoverRun(coverage, y, x0, xEnd);  // a row with nothing free is final there already
       return;
     }
     // Only the texels that are not colour 0 reach the layer, and only their pixels become final.
-    uint64_t* bits = coverage.rows[static_cast<size_t>(y)].data();
     ForFreeRuns(coverage, y, x0, xEnd, [&](int a, int b) {
       step();
       const Across u = AcrossFrom(s.leftA, du, s, a), v = AcrossFrom(s.leftB, dv, s, a);
-      uint32_t uu = u.value, vv = v.value;
-      for (int x = a; x <= b; ++x, uu += u.step, vv += v.step) {
-        const uint8_t texel = texels[((vv >> 10) & (63u << 6)) | ((uu >> 16) & 63u)];
-        if (texel == 0) continue;
-        row[x] = texel;
-        bits[x >> 6] |= uint64_t{1} << (x & 63);
-      }
+      std::array<uint8_t, kLayerWidth> picked;
+      TexturedSpan(picked.data(), b - a + 1, texels, u.value, u.step, v.value, v.step);
+      PutNonZeroMarking(coverage, y, a, picked.data(), row + a, b - a + 1);
     });
-    if ((bits[0] & bits[1] & bits[2] & bits[3] & bits[4]) == ~uint64_t{0}) {
-      coverage.fullRow[static_cast<size_t>(y)] = 1;
-      ++coverage.fullRows;
-    }
+    SettleRow(coverage, y);
   });
 }
