@@ -154,16 +154,16 @@ namespace {
 // PutBlockScaled's walk: the source steps in 1/128 of a pixel, all in 16-bit unsigned words, and only the
 // destination pixels on the layer are visited, so a huge sprite close to the eye stays cheap. The visible
 // destination columns are taken as runs that show the same source column, worked out once for every row;
-// columns whose source falls past the picture's width draw nothing and start no run. put(row, start, length,
-// c) is called for every run of a non-zero source pixel, start and row on the layer. False when the put would
-// paint nothing.
+// columns whose source falls past the picture's width draw nothing and start no run. paintRow(row, from, runs)
+// is called for every visible row with the source row it shows, runs' starts and the row on the layer. False
+// when the put would paint nothing.
 struct ScaledRun {
   int16_t source, start, length;
 };
 
-template <typename Put>
+template <typename PaintRow>
 bool WalkScaled(int16_t x, int16_t y, int width, int height, const uint8_t* pixels, int16_t newWidth,
-                int16_t newHeight, Put&& put) {
+                int16_t newHeight, PaintRow&& paintRow) {
   if (newWidth < 1 || newHeight < 1 || width < 1 || height < 1) return false;
   const uint16_t sx = static_cast<uint16_t>(static_cast<uint16_t>(width * 128) / newWidth);
   const uint16_t sy = static_cast<uint16_t>(static_cast<uint16_t>(height * 128) / newHeight);
@@ -185,15 +185,11 @@ bool WalkScaled(int16_t x, int16_t y, int width, int height, const uint8_t* pixe
       previous = srcCol;
     }
   }
+  const std::span<const ScaledRun> visibleRuns(runs.data(), static_cast<size_t>(runCount));
   for (int i = v.row0; i <= v.row1; ++i) {
     const int srcRow = static_cast<uint16_t>(i * sy) / 128;
     if (srcRow >= height) continue;
-    const uint8_t* from = pixels + srcRow * width;
-    for (int r = 0; r < runCount; ++r) {
-      const ScaledRun& run = runs[static_cast<size_t>(r)];
-      const uint8_t c = from[run.source];
-      if (c != 0) put(y + i, run.start, run.length, c);
-    }
+    if (runCount > 0) paintRow(y + i, pixels + srcRow * width, visibleRuns);
   }
   return true;
 }
@@ -206,8 +202,12 @@ void PutBlockScaled(int16_t l, int16_t x, int16_t y, std::span<const uint8_t> bl
   int width = 0, height = 0;
   if (p == nullptr || !BlockShape(block, width, height)) return;
   const bool painted = WalkScaled(x, y, width, height, block.data() + kBlockHeader, newWidth, newHeight,
-                                  [&](int row, int start, int length, uint8_t c) {
-                                    FillRun(p + row * kLayerWidth + start, length, c);
+                                  [&](int row, const uint8_t* from, std::span<const ScaledRun> runs) {
+                                    uint8_t* to = p + row * kLayerWidth;
+                                    for (const ScaledRun& run : runs) {
+                                      const uint8_t c = from[run.source];
+                                      if (c != 0) FillRun(to + run.start, run.length, c);
+                                    }
                                   });
   if (painted) KitTouched(l);
 }
@@ -226,30 +226,39 @@ void PutBlockScaledBehind(Coverage& coverage, int16_t l, int16_t x, int16_t y, s
   uint8_t* p = KitLayerFor(l);
   int width = 0, height = 0;
   if (p == nullptr || !BlockShape(block, width, height)) return;
+  // Each row is laid out in full first, colour 0 where the picture lets the frame through and in the columns
+  // no run covers, then its non-zero pixels go onto the free ones. The runs follow each other without a gap
+  // (column k < new width shows source k sx / 128 < width: sx is the picture's 128ths div the new width), so
+  // each run is laid out eight bytes at a time: what a run writes past its end, the next run writes again,
+  // and past the last run nothing is read. Should runs ever leave a gap, they are laid out exactly instead.
+  std::array<uint8_t, kLayerWidth + 8> laidOut{};
+  int gapless = -1;  // not yet known
   const bool painted = WalkScaled(
       x, y, width, height, block.data() + kBlockHeader, newWidth, newHeight,
-      [&](int row, int start, int length, uint8_t c) {
+      [&](int row, const uint8_t* from, std::span<const ScaledRun> runs) {
         if (coverage.fullRow[static_cast<size_t>(row)] != 0) return;
+        if (gapless < 0) {
+          gapless = 1;
+          for (size_t r = 1; r < runs.size(); ++r) {
+            if (runs[r].start != runs[r - 1].start + runs[r - 1].length) gapless = 0;
+          }
+        }
+        for (const ScaledRun& run : runs) {
+          const uint8_t c = from[run.source];
+          uint8_t* at = laidOut.data() + run.start;
+          if (gapless == 0) {
+            FillRun(at, run.length, c);
+            continue;
+          }
+          const uint64_t word = c * uint64_t{0x0101010101010101};
+          std::memcpy(at, &word, 8);
+          for (int k = 8; k < run.length; k += 8) std::memcpy(at + k, &word, 8);
+        }
         uint8_t* to = p + row * kLayerWidth;
-        const int last = start + length - 1;
-        if ((start >> 6) != (last >> 6)) {
-          ForFreeRuns(coverage, row, start, last,
-                      [&](int a, int b) { std::memset(to + a, c, static_cast<size_t>(b - a + 1)); });
-          CoverRun(coverage, row, start, last);
-          return;
-        }
-        // Most runs lie inside one word of the coverage: its free pixels there, painted one by one or at once.
-        uint64_t& bits = coverage.rows[static_cast<size_t>(row)][static_cast<size_t>(start >> 6)];
-        const uint64_t span = (~uint64_t{0} >> (64 - length)) << (start & 63);
-        uint64_t free = span & ~bits;
-        if (free == 0) return;
-        if (free == span) {
-          FillRun(to + start, length, c);
-        } else {
-          const int base = start & ~63;
-          for (; free != 0; free &= free - 1) to[base + std::countr_zero(free)] = c;
-        }
-        CoverRun(coverage, row, start, last);
+        ForFreeRuns(coverage, row, runs.front().start, runs.back().start + runs.back().length - 1, [&](int a, int b) {
+          PutNonZeroMarking(coverage, row, a, laidOut.data() + a, to + a, b - a + 1);
+        });
+        SettleRow(coverage, row);
       });
   if (painted) KitTouched(l);
 }

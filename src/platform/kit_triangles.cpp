@@ -262,10 +262,9 @@ void TexturedSpanNarrow(uint8_t* __restrict out, int32_t count, const uint8_t* _
 //   lie in one texture row or in two rows next to each other, one of even number and one of odd, 128 bytes a
 //   single byte permutation picks from: bits 0..5 of a pixel's index are its column u, bit 6 its row's
 //   parity (the bits above are not looked at);
-// - less than a texel over eight pixels (|dv| * 7 < 65536, walls seen at an angle): the same for each half of
-//   the group, with two rows of its own;
+// - less than a texel over eight or four pixels (walls seen at an angle): the same for each half or quarter
+//   of the group, with two rows of its own;
 // - faster (walls seen steeply, grilles): by the eight-at-a-time form (a sixteen-texel gather was no quicker).
-enum class Fetch { kOnePair, kTwoPairs };
 
 // The texels of the byte indices from the two texture rows that start at the row of v: the even one and the
 // odd one.
@@ -277,7 +276,8 @@ enum class Fetch { kOnePair, kTwoPairs };
   return _mm512_castsi512_si128(_mm512_permutex2var_epi8(_mm512_loadu_si512(even), bytes, _mm512_loadu_si512(odd)));
 }
 
-template <Fetch kFetch>
+// kPairs: the group's sixteen pixels in that many equal parts, each within a row pair of its own.
+template <int kPairs>
 [[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi"), gnu::always_inline]] inline void TexturedGroups(
     uint8_t* __restrict out, int32_t count, const uint8_t* __restrict texels, uint32_t u, uint32_t du, uint32_t v,
     uint32_t dv) {
@@ -294,12 +294,12 @@ template <Fetch kFetch>
     // Column bits from u, the row bits (parity at bit 6) from v: (v >> 10) holds the row from bit 6 up.
     const __m512i index = _mm512_ternarylogic_epi32(column, _mm512_srli_epi32(uu, 16), _mm512_srli_epi32(vv, 10), 0xCA);
     const __m512i bytes = _mm512_castsi128_si512(_mm512_cvtepi32_epi8(index));
-    __m128i picked;
-    if constexpr (kFetch == Fetch::kOnePair) {
-      picked = PickFromPair(texels, v, toNext, bytes);
-    } else {
-      picked = _mm_mask_blend_epi8(static_cast<__mmask16>(0xFF00), PickFromPair(texels, v, toNext, bytes),
-                                   PickFromPair(texels, v + 8 * dv, toNext, bytes));
+    __m128i picked = PickFromPair(texels, v, toNext, bytes);
+    constexpr int kPart = 16 / kPairs;
+    for (int part = 1; part < kPairs; ++part) {
+      const auto later = static_cast<__mmask16>(0xFFFFu << (part * kPart));  // the pixels from this part on
+      picked = _mm_mask_blend_epi8(later, picked, PickFromPair(texels, v + static_cast<uint32_t>(part * kPart) * dv,
+                                                               toNext, bytes));
     }
     if (count < 16) {
       _mm_mask_storeu_epi8(out, static_cast<__mmask16>((1u << count) - 1), picked);
@@ -320,10 +320,13 @@ template <Fetch kFetch>
                                                                               uint32_t u, uint32_t du, uint32_t v,
                                                                               uint32_t dv) {
   const uint32_t slope = static_cast<int32_t>(dv) < 0 ? 0u - dv : dv;
+  // A part of n pixels stays within a row pair while |dv| (n - 1) < 65536.
   if (slope <= 4369) {
-    TexturedGroups<Fetch::kOnePair>(out, count, texels, u, du, v, dv);
+    TexturedGroups<1>(out, count, texels, u, du, v, dv);
   } else if (slope <= 9362) {
-    TexturedGroups<Fetch::kTwoPairs>(out, count, texels, u, du, v, dv);
+    TexturedGroups<2>(out, count, texels, u, du, v, dv);
+  } else if (slope <= 21845) {
+    TexturedGroups<4>(out, count, texels, u, du, v, dv);
   } else {
     TexturedSpanNarrow(out, count, texels, u, du, v, dv);
   }

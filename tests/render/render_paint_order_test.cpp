@@ -39,8 +39,9 @@ class RenderPaintOrder : public render_test::RenderTest {
       for (size_t i = 4; i < t.size(); ++i) t[i] = static_cast<uint8_t>(k == 1 && Uniform(0, 2) == 0 ? 0 : Uniform(1, 255));
       textures.push_back(t);
     }
-    for (int k = 0; k < 2; ++k) {
-      const int w = Uniform(1, 50), h = Uniform(1, 50);
+    // The third picture is wider than 511 pixels: its width in 128ths wraps in 16 bits.
+    for (int k = 0; k < 3; ++k) {
+      const int w = k == 2 ? 520 : Uniform(1, 50), h = Uniform(1, 50);
       std::vector<uint8_t> b(4 + static_cast<size_t>(w * h));
       b[0] = static_cast<uint8_t>(w * 8), b[1] = static_cast<uint8_t>((w * 8) >> 8), b[2] = static_cast<uint8_t>(h);
       for (size_t i = 4; i < b.size(); ++i) b[i] = static_cast<uint8_t>(k == 1 && Uniform(0, 3) == 0 ? 0 : Uniform(1, 255));
@@ -53,11 +54,13 @@ class RenderPaintOrder : public render_test::RenderTest {
 
   Draw RandomDraw() {
     Draw d{Uniform(0, kKinds - 1), {}, Uniform(0, 1)};
+    if (d.kind == kScaled) d.texture = Uniform(0, 2);
     if (d.kind == kBackground) {
       d.v[0] = Near(-20, 220);  // the floor's first row
       d.v[1] = Near(0, 255);
     } else if (d.kind == kScaled) {
-      d.v[0] = Near(-100, 330), d.v[1] = Near(-100, 210), d.v[2] = Near(-5, 300), d.v[3] = Near(-5, 250);
+      d.v[0] = Near(-100, 330), d.v[1] = Near(-100, 210), d.v[2] = Near(-5, d.texture == 2 ? 700 : 300);
+      d.v[3] = Near(-5, 250);
     } else {
       // Walls (v nearly the same along a row), small faces and faces reaching far off the layer.
       const int reach = Uniform(0, 4) == 0 ? 2000 : 400;
