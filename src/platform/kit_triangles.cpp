@@ -441,31 +441,35 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
   uint8_t* pixels = LayerPixels(l);
   if (pixels == nullptr || texture.size() < static_cast<size_t>(4 + 64 * 64) || Hidden(coverage, x1, y1, x2, y2, x3, y3)) return;
   const uint8_t* texels = texture.data() + 4;
-  Rasterise<2>(Corner{x1, y1, u1, v1}, Corner{x2, y2, u2, v2}, Corner{x3, y3, u3, v3}, [&](int32_t y, const Span& s) {
-    int32_t x0, xEnd;
-    if (coverage.fullRow[static_cast<size_t>(y)] != 0 || !ClipSpan(s, x0, xEnd)) return;
-    uint8_t* row = pixels + y * kLayerWidth;
-    // The steps only for a row with something left to paint.
-    int64_t du = 0, dv = 0;
-    bool stepped = false;
-    const auto step = [&] {
-      if (stepped) return;
-      du = StepAcross(s.leftA, s.rightA, s);
-      dv = StepAcross(s.leftB, s.rightB, s);
-      stepped = true;
-    };
-    if (!seeThrough) {
+  const Corner c1{x1, y1, u1, v1}, c2{x2, y2, u2, v2}, c3{x3, y3, u3, v3};
+  // The steps across a row are only worked out for a row with something left to paint.
+  if (!seeThrough) {
+    Rasterise<2>(c1, c2, c3, [&](int32_t y, const Span& s) {
+      int32_t x0, xEnd;
+      if (coverage.fullRow[static_cast<size_t>(y)] != 0 || !ClipSpan(s, x0, xEnd)) return;
+      uint8_t* row = pixels + y * kLayerWidth;
+      int64_t du = 0, dv = 0;
+      bool stepped = false;
       ForFreeRuns(coverage, y, x0, xEnd, [&](int a, int b) {
-        step();
+        if (!stepped) {
+          du = StepAcross(s.leftA, s.rightA, s);
+          dv = StepAcross(s.leftB, s.rightB, s);
+          stepped = true;
+        }
         const Across u = AcrossFrom(s.leftA, du, s, a), v = AcrossFrom(s.leftB, dv, s, a);
         TexturedSpan(row + a, b - a + 1, texels, u.value, u.step, v.value, v.step);
       });
       if (stepped) CoverRun(coverage, y, x0, xEnd);  // a row with nothing free is final there already
-      return;
-    }
-    // Only the texels that are not colour 0 reach the layer, and only their pixels become final.
+    });
+    return;
+  }
+  // Only the texels that are not colour 0 reach the layer, and only their pixels become final.
+  Rasterise<2>(c1, c2, c3, [&](int32_t y, const Span& s) {
+    int32_t x0, xEnd;
+    if (coverage.fullRow[static_cast<size_t>(y)] != 0 || !ClipSpan(s, x0, xEnd)) return;
+    uint8_t* row = pixels + y * kLayerWidth;
+    const int64_t du = StepAcross(s.leftA, s.rightA, s), dv = StepAcross(s.leftB, s.rightB, s);
     ForFreeRuns(coverage, y, x0, xEnd, [&](int a, int b) {
-      step();
       const Across u = AcrossFrom(s.leftA, du, s, a), v = AcrossFrom(s.leftB, dv, s, a);
       std::array<uint8_t, kLayerWidth> picked;
       TexturedSpan(picked.data(), b - a + 1, texels, u.value, u.step, v.value, v.step);
