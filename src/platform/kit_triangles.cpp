@@ -437,9 +437,12 @@ void FillTriangleShadedBehind(Coverage& coverage, int16_t l, int16_t x1, int16_t
 
 void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
                                 int16_t x3, int16_t y3, int16_t u1, int16_t v1, int16_t u2, int16_t v2, int16_t u3,
-                                int16_t v3, std::span<const uint8_t> texture, bool seeThrough) {
+                                int16_t v3, std::span<const uint8_t> texture, bool seeThrough,
+                                int16_t scratch) {
   uint8_t* pixels = LayerPixels(l);
-  if (pixels == nullptr || texture.size() < static_cast<size_t>(4 + 64 * 64) || Hidden(coverage, x1, y1, x2, y2, x3, y3)) return;
+  uint8_t* scratchPixels = seeThrough && scratch >= 0 && scratch != l ? LayerPixels(scratch) : nullptr;
+  if (pixels == nullptr || texture.size() < static_cast<size_t>(4 + 64 * 64)) return;
+  if (scratchPixels == nullptr && Hidden(coverage, x1, y1, x2, y2, x3, y3)) return;
   const uint8_t* texels = texture.data() + 4;
   const Corner c1{x1, y1, u1, v1}, c2{x2, y2, u2, v2}, c3{x3, y3, u3, v3};
   // The steps across a row are only worked out for a row with something left to paint.
@@ -463,12 +466,23 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
     });
     return;
   }
-  // Only the texels that are not colour 0 reach the layer, and only their pixels become final.
+  // Only the texels that are not colour 0 reach the layer, and only their pixels become final. Through a
+  // scratch layer, each row is filled there whole and its free pixels are taken from there.
   Rasterise<2>(c1, c2, c3, [&](int32_t y, const Span& s) {
     int32_t x0, xEnd;
-    if (coverage.fullRow[static_cast<size_t>(y)] != 0 || !ClipSpan(s, x0, xEnd)) return;
+    if ((scratchPixels == nullptr && coverage.fullRow[static_cast<size_t>(y)] != 0) || !ClipSpan(s, x0, xEnd)) return;
     uint8_t* row = pixels + y * kLayerWidth;
     const int64_t du = StepAcross(s.leftA, s.rightA, s), dv = StepAcross(s.leftB, s.rightB, s);
+    if (scratchPixels != nullptr) {
+      uint8_t* filled = scratchPixels + y * kLayerWidth;
+      const Across u = AcrossFrom(s.leftA, du, s, x0), v = AcrossFrom(s.leftB, dv, s, x0);
+      TexturedSpan(filled + x0, xEnd - x0 + 1, texels, u.value, u.step, v.value, v.step);
+      if (coverage.fullRow[static_cast<size_t>(y)] != 0) return;
+      ForFreeRuns(coverage, y, x0, xEnd,
+                  [&](int a, int b) { PutNonZeroMarking(coverage, y, a, filled + a, row + a, b - a + 1); });
+      SettleRow(coverage, y);
+      return;
+    }
     ForFreeRuns(coverage, y, x0, xEnd, [&](int a, int b) {
       const Across u = AcrossFrom(s.leftA, du, s, a), v = AcrossFrom(s.leftB, dv, s, a);
       std::array<uint8_t, kLayerWidth> picked;

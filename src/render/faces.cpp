@@ -3,7 +3,6 @@
 #include "render/faces.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <span>
 
@@ -71,18 +70,6 @@ int TextureToLoad(int16_t code, int16_t last) {
 
 namespace {
 
-// The last see-through face of the frame: layer 13 ends holding it alone, as clearing the rows the face
-// before it used and filling it there leaves the layer.
-struct LastSeeThrough {
-  bool any = false;
-  int16_t xy[6] = {};
-  int16_t uv[6] = {};
-  const uint8_t* texels = nullptr;  // nullptr: the copy below
-  std::array<uint8_t, kStagingBytes> copy{};
-};
-
-LastSeeThrough lastSeeThrough;
-
 void DrawTexturedFace(const int16_t (&w)[11], TextureState& state) {
   const int16_t code = w[10];
   for (int c = 0; c < 3; ++c) {
@@ -101,30 +88,10 @@ void DrawTexturedFace(const int16_t (&w)[11], TextureState& state) {
   // The buffer changes with the next load or settling; a texture block stays as it is all frame.
   const bool inBuffer = state.texels == game.textureBuffer.data();
   const std::span<const uint8_t> texels(state.texels, kStagingBytes);
-  // Texels of colour 0 leave the frame as it was: the grille shows what lies behind.
+  // Texels of colour 0 leave the frame as it was: the grille shows what lies behind. It is drawn through
+  // layer 13, which ends the frame holding the last see-through face alone.
   const bool seeThrough = code >= 400;
-  PaintTriangleTextured(kDrawLayer, xy, uv, texels, inBuffer, seeThrough);
-  if (seeThrough) {
-    lastSeeThrough.any = true;
-    std::copy(std::begin(xy), std::end(xy), lastSeeThrough.xy);
-    std::copy(std::begin(uv), std::end(uv), lastSeeThrough.uv);
-    lastSeeThrough.texels = state.texels;
-    if (inBuffer) {
-      std::memcpy(lastSeeThrough.copy.data(), state.texels, kStagingBytes);
-      lastSeeThrough.texels = nullptr;
-    }
-  }
-}
-
-void FinishSeeThroughLayer() {
-  if (!lastSeeThrough.any) return;
-  lastSeeThrough.any = false;
-  const int16_t* xy = lastSeeThrough.xy;
-  const int16_t* uv = lastSeeThrough.uv;
-  const uint8_t* texels = lastSeeThrough.texels != nullptr ? lastSeeThrough.texels : lastSeeThrough.copy.data();
-  ClearLayer(kSeeThroughLayer);
-  FillTriangleTextured(kSeeThroughLayer, xy[0], xy[1], xy[2], xy[3], xy[4], xy[5], uv[0], uv[1], uv[2], uv[3], uv[4],
-                       uv[5], std::span<const uint8_t>(texels, kStagingBytes));
+  PaintTriangleTextured(kDrawLayer, xy, uv, texels, inBuffer, seeThrough, seeThrough ? kSeeThroughLayer : int16_t{-1});
 }
 
 }  // namespace
@@ -163,6 +130,5 @@ void DrawFaces() {
     }
   }
   ClosePaintList();
-  FinishSeeThroughLayer();
   SettleTexture(texture);
 }

@@ -14,6 +14,7 @@ enum class Kind : uint8_t { kBackground, kFlat, kShaded, kTextured, kSeeThrough,
 struct Draw {
   Kind kind;
   int16_t layer;
+  int16_t scratch;         // a see-through face's scratch layer, or -1
   int16_t v[12];           // corners and their values, or x, y, width, height, or the background's values
   const uint8_t* texels;   // a texture that stays as it is, or nullptr for one kept in the store
   size_t stored, storedSize;  // bytes in the store
@@ -39,7 +40,8 @@ std::span<const uint8_t> Stored(const Draw& d) {
                              : std::span<const uint8_t>(list.store.data() + d.stored, d.storedSize);
 }
 
-void PaintBehind(const Draw& d) {
+// withScratch: the face that is left alone in its scratch layer.
+void PaintBehind(const Draw& d, bool withScratch) {
   const int16_t* v = d.v;
   switch (d.kind) {
     case Kind::kBackground: PaintBackgroundBehind(list.coverage, v[0], d.layer, v[1], v[2]); break;
@@ -49,8 +51,10 @@ void PaintBehind(const Draw& d) {
       break;
     case Kind::kTextured:
     case Kind::kSeeThrough:
+      if (withScratch) ClearLayer(d.scratch);
       FillTriangleTexturedBehind(list.coverage, d.layer, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9],
-                                 v[10], v[11], Stored(d), d.kind == Kind::kSeeThrough);
+                                 v[10], v[11], Stored(d), d.kind == Kind::kSeeThrough,
+                                 withScratch ? d.scratch : int16_t{-1});
       break;
     case Kind::kScaled: PutBlockScaledBehind(list.coverage, d.layer, v[0], v[1], Stored(d), v[2], v[3]); break;
   }
@@ -66,7 +70,7 @@ void Note(const Draw& d) {
   // Closed: painted at once, onto a coverage of its own.
   ClearCoverage(list.coverage);
   list.draws.push_back(d);
-  PaintBehind(d);
+  PaintBehind(d, d.scratch >= 0);
   list.draws.clear();
   list.store.clear();
 }
@@ -78,9 +82,23 @@ void OpenPaintList() { ++list.depth; }
 void FlushPaintList() {
   if (list.draws.empty()) return;
   ClearCoverage(list.coverage);
+  // The last see-through face with a scratch layer is the one left there; it is filled there even when nearer
+  // draws hide it all.
+  const size_t none = list.draws.size();
+  size_t scratchAt = none;
   for (size_t k = list.draws.size(); k-- > 0;) {
-    if (list.coverage.fullRows == kLayerHeight) break;
-    PaintBehind(list.draws[k]);
+    if (list.draws[k].scratch >= 0) {
+      scratchAt = k;
+      break;
+    }
+  }
+  for (size_t k = list.draws.size(); k-- > 0;) {
+    if (list.coverage.fullRows == kLayerHeight) {
+      // Nothing farther can show: only the scratch face may still have work.
+      if (scratchAt == none || scratchAt > k) break;
+      k = scratchAt;
+    }
+    PaintBehind(list.draws[k], k == scratchAt);
   }
   list.draws.clear();
   list.store.clear();
@@ -92,22 +110,23 @@ void ClosePaintList() {
 }
 
 void PaintBackground(int16_t skyLayer, int16_t l, int16_t top, int16_t c) {
-  Note(Draw{Kind::kBackground, l, {skyLayer, top, c}, nullptr, 0, 0});
+  Note(Draw{Kind::kBackground, l, -1, {skyLayer, top, c}, nullptr, 0, 0});
 }
 
 void PaintTriangle(int16_t l, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3, int16_t c) {
-  Note(Draw{Kind::kFlat, l, {x1, y1, x2, y2, x3, y3, c}, nullptr, 0, 0});
+  Note(Draw{Kind::kFlat, l, -1, {x1, y1, x2, y2, x3, y3, c}, nullptr, 0, 0});
 }
 
 void PaintTriangleShaded(int16_t l, int16_t x1, int16_t y1, int16_t c1, int16_t x2, int16_t y2, int16_t c2,
                          int16_t x3, int16_t y3, int16_t c3) {
-  Note(Draw{Kind::kShaded, l, {x1, y1, x2, y2, x3, y3, c1, c2, c3}, nullptr, 0, 0});
+  Note(Draw{Kind::kShaded, l, -1, {x1, y1, x2, y2, x3, y3, c1, c2, c3}, nullptr, 0, 0});
 }
 
 void PaintTriangleTextured(int16_t l, const int16_t (&xy)[6], const int16_t (&uv)[6], std::span<const uint8_t> texels,
-                           bool copy, bool seeThrough) {
+                           bool copy, bool seeThrough, int16_t scratch) {
   Draw d{seeThrough ? Kind::kSeeThrough : Kind::kTextured,
          l,
+         seeThrough ? scratch : int16_t{-1},
          {xy[0], xy[1], xy[2], xy[3], xy[4], xy[5], uv[0], uv[1], uv[2], uv[3], uv[4], uv[5]},
          texels.data(),
          0,
@@ -128,5 +147,5 @@ void PaintBlockScaled(int16_t l, int16_t x, int16_t y, std::span<const uint8_t> 
   }
   // Only the picture's own bytes are kept, not the rest of its buffer.
   const size_t used = 4 + static_cast<size_t>(BlockWidth(block)) * static_cast<size_t>(BlockHeight(block));
-  Note(Draw{Kind::kScaled, l, {x, y, newWidth, newHeight}, nullptr, Keep(block.first(used)), used});
+  Note(Draw{Kind::kScaled, l, -1, {x, y, newWidth, newHeight}, nullptr, Keep(block.first(used)), used});
 }

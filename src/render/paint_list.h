@@ -19,9 +19,11 @@ void PaintTriangle(int16_t l, int16_t x1, int16_t y1, int16_t x2, int16_t y2, in
 void PaintTriangleShaded(int16_t l, int16_t x1, int16_t y1, int16_t c1, int16_t x2, int16_t y2, int16_t c2,
                          int16_t x3, int16_t y3, int16_t c3);
 // texels must stay as they are until the list is painted unless copy is set (a buffer that changes on).
-// seeThrough: texels of colour 0 leave the frame as it is.
+// seeThrough: texels of colour 0 leave the frame as it is. scratch (-1: none): the layer a see-through face
+// goes through; when the list is painted, the last such face of the list is left there alone, on a cleared
+// layer, as drawing each face there in turn leaves it.
 void PaintTriangleTextured(int16_t l, const int16_t (&xy)[6], const int16_t (&uv)[6], std::span<const uint8_t> texels,
-                           bool copy, bool seeThrough);
+                           bool copy, bool seeThrough, int16_t scratch = -1);
 // PutBlockScaled of a block buffer (copied: the buffer may be used again at once).
 void PaintBlockScaled(int16_t l, int16_t x, int16_t y, std::span<const uint8_t> block, int16_t newWidth,
                       int16_t newHeight);

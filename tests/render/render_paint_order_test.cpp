@@ -231,6 +231,24 @@ TEST_F(RenderPaintList, BuffersThatChangeOnAreCopiedWhenNoted) {
   EXPECT_EQ(Pixel(1, 105, 105), 6);
 }
 
+// Layer 13 ends holding the last see-through face alone, on a cleared layer, even when a nearer face hides it
+// whole and the list stops painting early.
+TEST_F(RenderPaintList, TheLastSeeThroughFaceIsLeftAloneInItsScratchLayer) {
+  const int16_t first[6] = {0, 0, 150, 0, 0, 150}, last[6] = {100, 20, 300, 60, 140, 190};
+  const int16_t uv[6] = {0, 0, 63, 0, 0, 63};
+  render_test::FillLayer(13, 99);
+  OpenPaintList();
+  PaintTriangleTextured(1, first, uv, textures[1], false, true, 13);
+  PaintTriangleTextured(1, last, uv, textures[1], false, true, 13);
+  PaintTriangle(1, -1000, -10, 2000, -10, 160, 1000, 7);  // over the whole layer
+  ClosePaintList();
+  ClearLayer(12);
+  FillTriangleTextured(12, last[0], last[1], last[2], last[3], last[4], last[5], uv[0], uv[1], uv[2], uv[3], uv[4], uv[5],
+                       textures[1]);
+  EXPECT_EQ(render_test::LayerDifference(12, 13), 0);
+  for (int x = 0; x < kLayerWidth; x += 7) EXPECT_EQ(render_test::Pixel(1, x, 100), 7) << x;
+}
+
 // Far wall, sprite, near wall across the sprite's lower half, and a grille: as the plain fills and put paint
 // them one after another.
 TEST_F(RenderPaintList, FacesAndASpriteOfAFrameLieAsPaintedInOrder) {
