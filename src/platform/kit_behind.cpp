@@ -2,6 +2,7 @@
 #include "platform/kit_behind.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "platform/kit_coverage.h"
@@ -27,15 +28,16 @@ void PaintBackgroundBehind(Coverage& coverage, int16_t src, int16_t dst, int top
   const uint8_t* s = KitLayerFor(src);
   uint8_t* d = KitLayerFor(dst);
   if (d == nullptr) return;
-  const auto colour = static_cast<uint8_t>(c);
+  std::array<uint8_t, kLayerWidth> floor;
+  floor.fill(static_cast<uint8_t>(c));
   const int floorTop = std::max(top, 0);
   for (int y = 0; y < kLayerHeight; ++y) {
     if (coverage.fullRow[static_cast<size_t>(y)] != 0) continue;
     uint8_t* to = d + y * kLayerWidth;
     if (y >= floorTop) {
-      FillFreeOfRow(coverage, y, nullptr, colour, to);
+      PutFree(coverage, y, 0, kLayerWidth - 1, floor.data(), to, false);
     } else if (s != nullptr && src != dst) {
-      FillFreeOfRow(coverage, y, s + y * kLayerWidth, 0, to);
+      PutFree(coverage, y, 0, kLayerWidth - 1, s + y * kLayerWidth, to, false);
     } else {
       CoverRun(coverage, y, 0, kLayerWidth - 1);
     }

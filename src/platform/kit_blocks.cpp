@@ -231,7 +231,7 @@ void PutBlockScaledBehind(Coverage& coverage, int16_t l, int16_t x, int16_t y, s
   // (column k < new width shows source k sx / 128 < width: sx is the picture's 128ths div the new width), so
   // each run is laid out eight bytes at a time: what a run writes past its end, the next run writes again,
   // and past the last run nothing is read. Should runs ever leave a gap, they are laid out exactly instead.
-  std::array<uint8_t, kLayerWidth + 8> laidOut{};
+  std::array<uint8_t, kLayerWidth + 8> laidOut{};  // a row of the layer and room for the last run's word
   int gapless = -1;  // not yet known
   const bool painted = WalkScaled(
       x, y, width, height, block.data() + kBlockHeader, newWidth, newHeight,
@@ -255,10 +255,7 @@ void PutBlockScaledBehind(Coverage& coverage, int16_t l, int16_t x, int16_t y, s
           for (int k = 8; k < run.length; k += 8) std::memcpy(at + k, &word, 8);
         }
         uint8_t* to = p + row * kLayerWidth;
-        ForFreeRuns(coverage, row, runs.front().start, runs.back().start + runs.back().length - 1, [&](int a, int b) {
-          PutNonZeroMarking(coverage, row, a, laidOut.data() + a, to + a, b - a + 1);
-        });
-        SettleRow(coverage, row);
+        PutFree(coverage, row, runs.front().start, runs.back().start + runs.back().length - 1, laidOut.data(), to, true);
       });
   if (painted) KitTouched(l);
 }

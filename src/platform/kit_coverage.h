@@ -59,6 +59,17 @@ inline bool RectCovered(const Coverage& coverage, int x1, int y1, int x2, int y2
   return true;
 }
 
+// Whether columns x0..x1 of row y are all free (0 <= x0 <= x1 < 320).
+inline bool RunFree(const Coverage& coverage, int y, int x0, int x1) {
+  const uint64_t* bits = coverage.rows[static_cast<size_t>(y)].data();
+  const int w0 = x0 >> 6, w1 = x1 >> 6;
+  const uint64_t head = ~uint64_t{0} << (x0 & 63), tail = ~uint64_t{0} >> (63 - (x1 & 63));
+  if (w0 == w1) return (bits[w0] & head & tail) == 0;
+  uint64_t taken = (bits[w0] & head) | (bits[w1] & tail);
+  for (int w = w0 + 1; w < w1; ++w) taken |= bits[w];
+  return taken == 0;
+}
+
 // Marks columns x0..x1 of row y final (0 <= x0 <= x1 < 320).
 inline void CoverRun(Coverage& coverage, int y, int x0, int x1) {
   if (coverage.fullRow[static_cast<size_t>(y)] != 0) return;
@@ -97,34 +108,23 @@ inline void SettleRow(Coverage& coverage, int y) {
   }
 }
 
-// Puts the bytes of from[0..n) that are not colour 0 at to[0..n), pixels x..x+n-1 of row y, all of them free,
-// and marks those pixels final (call SettleRow after the row).
-inline void PutNonZeroMarking(Coverage& coverage, int y, int x, const uint8_t* from, uint8_t* to, int n) {
-  uint64_t* bits = coverage.rows[static_cast<size_t>(y)].data();
-  int i = 0;
+// The bytes of p[0..63] that are not colour 0, a bit each.
+inline uint64_t NonZeroBytes(const uint8_t* p) {
+  uint64_t bits = 0;
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
-  for (; i + 16 <= n; i += 16) {
-    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-    const __m128i isZero = _mm_cmpeq_epi8(t, zero);
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_or_si128(_mm_and_si128(isZero, d), _mm_andnot_si128(isZero, t)));
-    const auto put = static_cast<uint64_t>(~_mm_movemask_epi8(isZero) & 0xFFFF);
-    const int at = x + i, offset = at & 63;
-    bits[at >> 6] |= put << offset;
-    if (offset > 48) bits[(at >> 6) + 1] |= put >> (64 - offset);  // at + 15 <= 319: the next word is there
+  for (int j = 0; j < 4; ++j) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * j));
+    bits |= static_cast<uint64_t>(~_mm_movemask_epi8(_mm_cmpeq_epi8(b, zero)) & 0xFFFF) << (16 * j);
   }
+#else
+  for (int k = 0; k < 64; ++k) bits |= uint64_t{p[k] != 0} << k;
 #endif
-  for (; i < n; ++i) {
-    if (from[i] == 0) continue;
-    to[i] = from[i];
-    const int at = x + i;
-    bits[at >> 6] |= uint64_t{1} << (at & 63);
-  }
+  return bits;
 }
 
-// For each pattern of eight free bits, the bytes that are free.
-inline constexpr std::array<uint64_t, 256> kFreeBytes = [] {
+// For each pattern of eight bits, the bytes they pick.
+inline constexpr std::array<uint64_t, 256> kPickedBytes = [] {
   std::array<uint64_t, 256> t{};
   for (int m = 0; m < 256; ++m) {
     for (int b = 0; b < 8; ++b) {
@@ -134,37 +134,54 @@ inline constexpr std::array<uint64_t, 256> kFreeBytes = [] {
   return t;
 }();
 
-// Copies from[k] to to[k] for every free pixel k of row y (from == nullptr: colour c instead) and marks the
-// whole row final.
-inline void FillFreeOfRow(Coverage& coverage, int y, const uint8_t* from, uint8_t c, uint8_t* to) {
+// to[k] = from[k] for the bytes k of 0..63 that pick selects.
+inline void PutPicked(uint8_t* to, const uint8_t* from, uint64_t pick) {
+  if (pick == ~uint64_t{0}) {
+    std::memcpy(to, from, 64);
+    return;
+  }
+  for (int k = 0; k < 8; ++k) {
+    const uint64_t m = kPickedBytes[(pick >> (8 * k)) & 0xFF];
+    if (m == 0) continue;
+    uint64_t d, source;
+    std::memcpy(&d, to + 8 * k, 8);
+    std::memcpy(&source, from + 8 * k, 8);
+    d = (d & ~m) | (source & m);
+    std::memcpy(to + 8 * k, &d, 8);
+  }
+}
+
+// Puts from[x] at to[x] for every free pixel x of row y within x0..x1 (0 <= x0 <= x1 < 320) and marks those
+// pixels final. With skipZero, a pixel whose from[x] is colour 0 is left as it is, and free. from and to are
+// rows of the layer's width, indexed by column: whole 64-byte words of them are read, only the chosen bytes
+// are changed.
+inline void PutFree(Coverage& coverage, int y, int x0, int x1, const uint8_t* from, uint8_t* to, bool skipZero) {
   uint64_t* bits = coverage.rows[static_cast<size_t>(y)].data();
-  const uint64_t colour = c * uint64_t{0x0101010101010101};
-  for (int w = 0; w < Coverage::kWords; ++w) {
-    const uint64_t free = ~bits[w];
-    bits[w] = ~uint64_t{0};
+  const int w0 = x0 >> 6, w1 = x1 >> 6;
+  for (int w = w0; w <= w1; ++w) {
+    uint64_t pick = ~bits[w];
+    if (w == w0) pick &= ~uint64_t{0} << (x0 & 63);
+    if (w == w1) pick &= ~uint64_t{0} >> (63 - (x1 & 63));
+    if (pick != 0 && skipZero) pick &= NonZeroBytes(from + 64 * w);
+    if (pick == 0) continue;
+    bits[w] |= pick;
+    PutPicked(to + 64 * w, from + 64 * w, pick);
+  }
+  SettleRow(coverage, y);
+}
+
+// The first and last free pixels of row y within x0..x1; false when none is free.
+inline bool FreeBounds(const Coverage& coverage, int y, int x0, int x1, int& first, int& last) {
+  const uint64_t* bits = coverage.rows[static_cast<size_t>(y)].data();
+  const int w0 = x0 >> 6, w1 = x1 >> 6;
+  first = -1;
+  for (int w = w0; w <= w1; ++w) {
+    uint64_t free = ~bits[w];
+    if (w == w0) free &= ~uint64_t{0} << (x0 & 63);
+    if (w == w1) free &= ~uint64_t{0} >> (63 - (x1 & 63));
     if (free == 0) continue;
-    uint8_t* out = to + 64 * w;
-    const uint8_t* in = from != nullptr ? from + 64 * w : nullptr;
-    if (free == ~uint64_t{0}) {
-      if (in != nullptr) {
-        std::memcpy(out, in, 64);
-      } else {
-        std::memset(out, c, 64);
-      }
-      continue;
-    }
-    for (int k = 0; k < 8; ++k) {
-      const uint64_t m = kFreeBytes[(free >> (8 * k)) & 0xFF];
-      if (m == 0) continue;
-      uint64_t d, source = colour;
-      std::memcpy(&d, out + 8 * k, 8);
-      if (in != nullptr) std::memcpy(&source, in + 8 * k, 8);
-      d = (d & ~m) | (source & m);
-      std::memcpy(out + 8 * k, &d, 8);
-    }
+    if (first < 0) first = 64 * w + std::countr_zero(free);
+    last = 64 * w + 63 - std::countl_zero(free);
   }
-  if (coverage.fullRow[static_cast<size_t>(y)] == 0) {
-    coverage.fullRow[static_cast<size_t>(y)] = 1;
-    ++coverage.fullRows;
-  }
+  return first >= 0;
 }

@@ -445,50 +445,42 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
   if (scratchPixels == nullptr && Hidden(coverage, x1, y1, x2, y2, x3, y3)) return;
   const uint8_t* texels = texture.data() + 4;
   const Corner c1{x1, y1, u1, v1}, c2{x2, y2, u2, v2}, c3{x3, y3, u3, v3};
-  // The steps across a row are only worked out for a row with something left to paint.
+  // A row whose free pixels are split (seen through a grille, around a sprite) is textured once from its
+  // first free pixel to its last into a row of its own, and the free pixels are taken from there.
+  std::array<uint8_t, kLayerWidth> laidOut{};
   if (!seeThrough) {
     Rasterise<2>(c1, c2, c3, [&](int32_t y, const Span& s) {
-      int32_t x0, xEnd;
+      int32_t x0, xEnd, first, last;
       if (coverage.fullRow[static_cast<size_t>(y)] != 0 || !ClipSpan(s, x0, xEnd)) return;
+      if (!FreeBounds(coverage, y, x0, xEnd, first, last)) return;  // final there already
       uint8_t* row = pixels + y * kLayerWidth;
-      int64_t du = 0, dv = 0;
-      bool stepped = false;
-      ForFreeRuns(coverage, y, x0, xEnd, [&](int a, int b) {
-        if (!stepped) {
-          du = StepAcross(s.leftA, s.rightA, s);
-          dv = StepAcross(s.leftB, s.rightB, s);
-          stepped = true;
-        }
-        const Across u = AcrossFrom(s.leftA, du, s, a), v = AcrossFrom(s.leftB, dv, s, a);
-        TexturedSpan(row + a, b - a + 1, texels, u.value, u.step, v.value, v.step);
-      });
-      if (stepped) CoverRun(coverage, y, x0, xEnd);  // a row with nothing free is final there already
+      const Across u = AcrossSpan(s.leftA, s.rightA, s, first), v = AcrossSpan(s.leftB, s.rightB, s, first);
+      if (RunFree(coverage, y, first, last)) {
+        TexturedSpan(row + first, last - first + 1, texels, u.value, u.step, v.value, v.step);
+        CoverRun(coverage, y, first, last);
+        return;
+      }
+      TexturedSpan(laidOut.data() + first, last - first + 1, texels, u.value, u.step, v.value, v.step);
+      PutFree(coverage, y, first, last, laidOut.data(), row, false);
     });
     return;
   }
   // Only the texels that are not colour 0 reach the layer, and only their pixels become final. Through a
   // scratch layer, each row is filled there whole and its free pixels are taken from there.
   Rasterise<2>(c1, c2, c3, [&](int32_t y, const Span& s) {
-    int32_t x0, xEnd;
+    int32_t x0, xEnd, first, last;
     if ((scratchPixels == nullptr && coverage.fullRow[static_cast<size_t>(y)] != 0) || !ClipSpan(s, x0, xEnd)) return;
     uint8_t* row = pixels + y * kLayerWidth;
-    const int64_t du = StepAcross(s.leftA, s.rightA, s), dv = StepAcross(s.leftB, s.rightB, s);
     if (scratchPixels != nullptr) {
       uint8_t* filled = scratchPixels + y * kLayerWidth;
-      const Across u = AcrossFrom(s.leftA, du, s, x0), v = AcrossFrom(s.leftB, dv, s, x0);
+      const Across u = AcrossSpan(s.leftA, s.rightA, s, x0), v = AcrossSpan(s.leftB, s.rightB, s, x0);
       TexturedSpan(filled + x0, xEnd - x0 + 1, texels, u.value, u.step, v.value, v.step);
-      if (coverage.fullRow[static_cast<size_t>(y)] != 0) return;
-      ForFreeRuns(coverage, y, x0, xEnd,
-                  [&](int a, int b) { PutNonZeroMarking(coverage, y, a, filled + a, row + a, b - a + 1); });
-      SettleRow(coverage, y);
+      if (coverage.fullRow[static_cast<size_t>(y)] == 0) PutFree(coverage, y, x0, xEnd, filled, row, true);
       return;
     }
-    ForFreeRuns(coverage, y, x0, xEnd, [&](int a, int b) {
-      const Across u = AcrossFrom(s.leftA, du, s, a), v = AcrossFrom(s.leftB, dv, s, a);
-      std::array<uint8_t, kLayerWidth> picked;
-      TexturedSpan(picked.data(), b - a + 1, texels, u.value, u.step, v.value, v.step);
-      PutNonZeroMarking(coverage, y, a, picked.data(), row + a, b - a + 1);
-    });
-    SettleRow(coverage, y);
+    if (!FreeBounds(coverage, y, x0, xEnd, first, last)) return;
+    const Across u = AcrossSpan(s.leftA, s.rightA, s, first), v = AcrossSpan(s.leftB, s.rightB, s, first);
+    TexturedSpan(laidOut.data() + first, last - first + 1, texels, u.value, u.step, v.value, v.step);
+    PutFree(coverage, y, first, last, laidOut.data(), row, true);
   });
 }
