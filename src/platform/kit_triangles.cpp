@@ -262,8 +262,8 @@ void TexturedSpanNarrow(uint8_t* __restrict out, int32_t count, const uint8_t* _
 //   lie in one texture row or in two rows next to each other, one of even number and one of odd, 128 bytes a
 //   single byte permutation picks from: bits 0..5 of a pixel's index are its column u, bit 6 its row's
 //   parity (the bits above are not looked at);
-// - less than a texel over eight or four pixels (walls seen at an angle): the same for each half or quarter
-//   of the group, with two rows of its own;
+// - less than a texel over eight or four pixels, or three texels over sixteen (walls seen at an angle): the
+//   same for each half or quarter of the group, with two rows of its own, or from four rows at once;
 // - faster (walls seen steeply, grilles): by the eight-at-a-time form (a sixteen-texel gather was no quicker).
 
 // The texels of the byte indices from the two texture rows that start at the row of v: the even one and the
@@ -276,7 +276,8 @@ void TexturedSpanNarrow(uint8_t* __restrict out, int32_t count, const uint8_t* _
   return _mm512_castsi512_si128(_mm512_permutex2var_epi8(_mm512_loadu_si512(even), bytes, _mm512_loadu_si512(odd)));
 }
 
-// kPairs: the group's sixteen pixels in that many equal parts, each within a row pair of its own.
+// kPairs: the group's sixteen pixels in that many equal parts, each within a row pair of its own; 0: within
+// four rows next to each other.
 template <int kPairs>
 [[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi"), gnu::always_inline]] inline void TexturedGroups(
     uint8_t* __restrict out, int32_t count, const uint8_t* __restrict texels, uint32_t u, uint32_t du, uint32_t v,
@@ -291,15 +292,35 @@ template <int kPairs>
   const uint32_t toNext = static_cast<int32_t>(dv) >= 0 ? 1 : 63;  // the row a group may step into
   const uint32_t dv16Scalar = 16 * dv;
   for (;;) {
-    // Column bits from u, the row bits (parity at bit 6) from v: (v >> 10) holds the row from bit 6 up.
-    const __m512i index = _mm512_ternarylogic_epi32(column, _mm512_srli_epi32(uu, 16), _mm512_srli_epi32(vv, 10), 0xCA);
-    const __m512i bytes = _mm512_castsi128_si512(_mm512_cvtepi32_epi8(index));
-    __m128i picked = PickFromPair(texels, v, toNext, bytes);
-    constexpr int kPart = 16 / kPairs;
-    for (int part = 1; part < kPairs; ++part) {
-      const auto later = static_cast<__mmask16>(0xFFFFu << (part * kPart));  // the pixels from this part on
-      picked = _mm_mask_blend_epi8(later, picked, PickFromPair(texels, v + static_cast<uint32_t>(part * kPart) * dv,
-                                                               toNext, bytes));
+    __m128i picked;
+    // kPairs 0: four texture rows next to each other (no wrap from 63 to 0 among them) are one block of 256
+    // bytes: two permutations pick from its halves, the row's bit 1 (bit 7 of the index, from the row less
+    // the block's first) chooses between them. A group whose rows wrap takes its texels by four pairs.
+    const uint32_t row = (v >> 16) & 63;
+    const uint32_t first = static_cast<int32_t>(dv) >= 0 ? row : row - 3;  // wraps past 63 when row < 3
+    if (kPairs == 0 && first <= 60) {
+      const uint8_t* block = texels + 64 * first;
+      const __m512i within = _mm512_sub_epi32(_mm512_srli_epi32(vv, 10), _mm512_set1_epi32(static_cast<int>(first << 6)));
+      const __m512i index4 = _mm512_ternarylogic_epi32(column, _mm512_srli_epi32(uu, 16), within, 0xCA);
+      const __m128i bytes4 = _mm512_cvtepi32_epi8(index4);
+      const __m512i wide4 = _mm512_castsi128_si512(bytes4);
+      const __m128i low = _mm512_castsi512_si128(
+          _mm512_permutex2var_epi8(_mm512_loadu_si512(block), wide4, _mm512_loadu_si512(block + 64)));
+      const __m128i high = _mm512_castsi512_si128(
+          _mm512_permutex2var_epi8(_mm512_loadu_si512(block + 128), wide4, _mm512_loadu_si512(block + 192)));
+      picked = _mm_mask_blend_epi8(_mm_movepi8_mask(bytes4), low, high);
+    } else {
+      // Column bits from u, the row bits (parity at bit 6) from v: (v >> 10) holds the row from bit 6 up.
+      const __m512i index = _mm512_ternarylogic_epi32(column, _mm512_srli_epi32(uu, 16), _mm512_srli_epi32(vv, 10), 0xCA);
+      const __m512i bytes = _mm512_castsi128_si512(_mm512_cvtepi32_epi8(index));
+      constexpr int kParts = kPairs == 0 ? 4 : kPairs;
+      picked = PickFromPair(texels, v, toNext, bytes);
+      constexpr int kPart = 16 / kParts;
+      for (int part = 1; part < kParts; ++part) {
+        const auto later = static_cast<__mmask16>(0xFFFFu << (part * kPart));  // the pixels from this part on
+        picked = _mm_mask_blend_epi8(later, picked, PickFromPair(texels, v + static_cast<uint32_t>(part * kPart) * dv,
+                                                                 toNext, bytes));
+      }
     }
     if (count < 16) {
       _mm_mask_storeu_epi8(out, static_cast<__mmask16>((1u << count) - 1), picked);
@@ -323,8 +344,8 @@ template <int kPairs>
   // A part of n pixels stays within a row pair while |dv| (n - 1) < 65536.
   if (slope <= 4369) {
     TexturedGroups<1>(out, count, texels, u, du, v, dv);
-  } else if (slope <= 9362) {
-    TexturedGroups<2>(out, count, texels, u, du, v, dv);
+  } else if (slope <= 13107) {  // 15 |dv| < 3 * 65536: four rows
+    TexturedGroups<0>(out, count, texels, u, du, v, dv);
   } else if (slope <= 21845) {
     TexturedGroups<4>(out, count, texels, u, du, v, dv);
   } else {
