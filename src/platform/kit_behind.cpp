@@ -8,6 +8,23 @@
 #include "platform/kit_coverage.h"
 #include "platform/kit_internal.h"
 
+bool KitWideVectorsSupported() {
+#if defined(__x86_64__) && defined(__GNUC__)
+  // Asked while the program's globals are made, perhaps before the compiler's own start-up has read the
+  // processor's features: they are read here first.
+  static const bool supported = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi");
+  }();
+  return supported;
+#else
+  return false;
+#endif
+}
+
+bool kitWideVectors = KitWideVectorsSupported();
+
 void ClearCoverage(Coverage& coverage) {
   for (auto& row : coverage.rows) row.fill(0);
   coverage.fullRow.fill(0);

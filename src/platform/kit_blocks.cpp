@@ -12,6 +12,10 @@
 #include "platform/kit_coverage.h"
 #include "platform/kit_internal.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 constexpr size_t kBlockHeader = 4;
@@ -221,6 +225,29 @@ bool ScaledPutPaints(std::span<const uint8_t> block, int16_t newWidth, int16_t n
   return newWidth >= 1 && newHeight >= 1 && width >= 1 && height >= 1;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define BRASK_WIDE_LAYOUT 1
+// GCC 12's AVX-512 headers start some results from an undefined register and warn about it when inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// A row of a picture at most 128 pixels wide laid out over columns first..last of laidOut, 64 at a time: each
+// column's source pixel picked from the row by one byte permutation, sourceOf[k] being column k's source.
+// Only the row's own bytes are read.
+[[gnu::target("avx512f,avx512bw,avx512vbmi")]] void LayOutRowWide(const uint8_t* from, int width,
+                                                                  const uint8_t* sourceOf, int first, int last,
+                                                                  uint8_t* laidOut) {
+  const auto bytes = [](int n) { return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1; };
+  const __m512i low = _mm512_maskz_loadu_epi8(bytes(width), from);
+  const __m512i high = width > 64 ? _mm512_maskz_loadu_epi8(bytes(width - 64), from + 64) : _mm512_setzero_si512();
+  for (int w = first >> 6; w <= last >> 6; ++w) {
+    _mm512_storeu_si512(laidOut + 64 * w,
+                        _mm512_permutex2var_epi8(low, _mm512_loadu_si512(sourceOf + 64 * w), high));
+  }
+}
+#pragma GCC diagnostic pop
+#endif
+
 void PutBlockScaledBehind(Coverage& coverage, int16_t l, int16_t x, int16_t y, std::span<const uint8_t> block,
                           int16_t newWidth, int16_t newHeight) {
   uint8_t* p = KitLayerFor(l);
@@ -231,18 +258,39 @@ void PutBlockScaledBehind(Coverage& coverage, int16_t l, int16_t x, int16_t y, s
   // (column k < new width shows source k sx / 128 < width: sx is the picture's 128ths div the new width), so
   // each run is laid out eight bytes at a time: what a run writes past its end, the next run writes again,
   // and past the last run nothing is read. Should runs ever leave a gap, they are laid out exactly instead.
+  // With AVX-512 and a picture at most 128 pixels wide, each column's source is noted once and every row is
+  // laid out by permutation instead.
   std::array<uint8_t, kLayerWidth + 8> laidOut{};  // a row of the layer and room for the last run's word
+  std::array<uint8_t, kLayerWidth> sourceOf{};
   int gapless = -1;  // not yet known
+  [[maybe_unused]] bool permuted = false;
   const bool painted = WalkScaled(
       x, y, width, height, block.data() + kBlockHeader, newWidth, newHeight,
       [&](int row, const uint8_t* from, std::span<const ScaledRun> runs) {
         if (coverage.fullRow[static_cast<size_t>(row)] != 0) return;
+        const int first = runs.front().start, last = runs.back().start + runs.back().length - 1;
         if (gapless < 0) {
           gapless = 1;
           for (size_t r = 1; r < runs.size(); ++r) {
             if (runs[r].start != runs[r - 1].start + runs[r - 1].length) gapless = 0;
           }
+#if defined(BRASK_WIDE_LAYOUT)
+          permuted = gapless == 1 && kitWideVectors && width <= 128;
+          if (permuted) {
+            for (const ScaledRun& run : runs) {
+              std::memset(sourceOf.data() + run.start, run.source, static_cast<size_t>(run.length));
+            }
+          }
+#endif
         }
+        uint8_t* to = p + row * kLayerWidth;
+#if defined(BRASK_WIDE_LAYOUT)
+        if (permuted) {
+          LayOutRowWide(from, width, sourceOf.data(), first, last, laidOut.data());
+          PutFree(coverage, row, first, last, laidOut.data(), to, true);
+          return;
+        }
+#endif
         for (const ScaledRun& run : runs) {
           const uint8_t c = from[run.source];
           uint8_t* at = laidOut.data() + run.start;
@@ -254,8 +302,7 @@ void PutBlockScaledBehind(Coverage& coverage, int16_t l, int16_t x, int16_t y, s
           std::memcpy(at, &word, 8);
           for (int k = 8; k < run.length; k += 8) std::memcpy(at + k, &word, 8);
         }
-        uint8_t* to = p + row * kLayerWidth;
-        PutFree(coverage, row, runs.front().start, runs.back().start + runs.back().length - 1, laidOut.data(), to, true);
+        PutFree(coverage, row, first, last, laidOut.data(), to, true);
       });
   if (painted) KitTouched(l);
 }

@@ -151,6 +151,11 @@ inline void PutPicked(uint8_t* to, const uint8_t* from, uint64_t pick) {
   }
 }
 
+// Whether the kit paints with AVX-512 (set where the processor has it; UseWideTexels turns it off for the
+// tests, which paint both ways).
+extern bool kitWideVectors;
+bool KitWideVectorsSupported();
+
 // Puts from[x] at to[x] for every free pixel x of row y within x0..x1 (0 <= x0 <= x1 < 320) and marks those
 // pixels final. With skipZero, a pixel whose from[x] is colour 0 is left as it is, and free. from and to are
 // rows of the layer's width, indexed by column: whole 64-byte words of them are read, only the chosen bytes

@@ -355,19 +355,12 @@ template <int kPairs>
 
 #pragma GCC diagnostic pop
 
-bool WideTexelsSupported() {
-  static const bool supported = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                                __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi");
-  return supported;
-}
-
-bool wideTexelsOn = WideTexelsSupported();
 #endif
 
 void TexturedSpan(uint8_t* __restrict out, int32_t count, const uint8_t* __restrict texels, uint32_t u,
                   uint32_t du, uint32_t v, uint32_t dv) {
 #if defined(BRASK_WIDE_TEXELS)
-  if (wideTexelsOn) {
+  if (kitWideVectors) {
     TexturedSpanWide(out, count, texels, u, du, v, dv);
     return;
   }
@@ -378,13 +371,8 @@ void TexturedSpan(uint8_t* __restrict out, int32_t count, const uint8_t* __restr
 }  // namespace
 
 bool UseWideTexels(bool on) {
-#if defined(BRASK_WIDE_TEXELS)
-  wideTexelsOn = on && WideTexelsSupported();
-  return wideTexelsOn;
-#else
-  (void)on;
-  return false;
-#endif
+  kitWideVectors = on && KitWideVectorsSupported();
+  return kitWideVectors;
 }
 
 void FillTriangle(int16_t l, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3, int16_t c) {

@@ -39,9 +39,9 @@ class RenderPaintOrder : public render_test::RenderTest {
       for (size_t i = 4; i < t.size(); ++i) t[i] = static_cast<uint8_t>(k == 1 && Uniform(0, 2) == 0 ? 0 : Uniform(1, 255));
       textures.push_back(t);
     }
-    // The third picture is wider than 511 pixels: its width in 128ths wraps in 16 bits.
+    // The second picture is wider than 64 pixels, the third wider than 511: its width in 128ths wraps in 16 bits.
     for (int k = 0; k < 3; ++k) {
-      const int w = k == 2 ? 520 : Uniform(1, 50), h = Uniform(1, 50);
+      const int w = k == 2 ? 520 : k == 1 ? Uniform(65, 128) : Uniform(1, 50), h = Uniform(1, 50);
       std::vector<uint8_t> b(4 + static_cast<size_t>(w * h));
       b[0] = static_cast<uint8_t>(w * 8), b[1] = static_cast<uint8_t>((w * 8) >> 8), b[2] = static_cast<uint8_t>(h);
       for (size_t i = 4; i < b.size(); ++i) b[i] = static_cast<uint8_t>(k == 1 && Uniform(0, 3) == 0 ? 0 : Uniform(1, 255));
