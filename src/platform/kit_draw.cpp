@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/kit_fast.h"
 #include "platform/kit_internal.h"
 
 void ClearLayer(int16_t l) {
@@ -28,30 +27,6 @@ void CopyLayerTransparent(int16_t src, int16_t dst) {
   uint8_t* d = KitLayerFor(dst);
   if (s == nullptr || d == nullptr || src == dst) return;
   CopyNonZero(s, d, kLayerBytes);
-  KitTouched(dst);
-}
-
-void ClearLayerRows(int16_t l, int top, int bottom) {
-  uint8_t* p = KitLayerFor(l);
-  if (p == nullptr) return;
-  top = std::max(top, 0);
-  bottom = std::min(bottom, kLayerHeight - 1);
-  if (top <= bottom) std::memset(p + top * kLayerWidth, 0, static_cast<size_t>(bottom - top + 1) * kLayerWidth);
-  KitTouched(l);
-}
-
-void CopyLayerTransparentRect(int16_t src, int16_t dst, int x1, int y1, int x2, int y2) {
-  const uint8_t* s = KitLayerFor(src);
-  uint8_t* d = KitLayerFor(dst);
-  if (s == nullptr || d == nullptr || src == dst) return;
-  x1 = std::max(x1, 0);
-  y1 = std::max(y1, 0);
-  x2 = std::min(x2, kLayerWidth - 1);
-  y2 = std::min(y2, kLayerHeight - 1);
-  for (int row = y1; x1 <= x2 && row <= y2; ++row) {
-    const int at = row * kLayerWidth + x1;
-    CopyNonZero(s + at, d + at, static_cast<size_t>(x2 - x1 + 1));
-  }
   KitTouched(dst);
 }
 

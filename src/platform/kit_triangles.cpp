@@ -262,8 +262,9 @@ void TexturedSpanNarrow(uint8_t* __restrict out, int32_t count, const uint8_t* _
 //   lie in one texture row or in two rows next to each other, one of even number and one of odd, 128 bytes a
 //   single byte permutation picks from: bits 0..5 of a pixel's index are its column u, bit 6 its row's
 //   parity (the bits above are not looked at);
-// - less than a texel over eight or four pixels, or three texels over sixteen (walls seen at an angle): the
-//   same for each half or quarter of the group, with two rows of its own, or from four rows at once;
+// - less than three texels over sixteen pixels (walls seen at an angle): the same from four rows next to each
+//   other at once, and less than a texel over four pixels: for each quarter of the group from two rows of
+//   its own;
 // - faster (walls seen steeply, grilles): by the eight-at-a-time form (a sixteen-texel gather was no quicker).
 
 // The texels of the byte indices from the two texture rows that start at the row of v: the even one and the

@@ -69,10 +69,7 @@ void Note(const Draw& d) {
   }
   // Closed: painted at once, onto a coverage of its own.
   ClearCoverage(list.coverage);
-  list.draws.push_back(d);
   PaintBehind(d, d.scratch >= 0);
-  list.draws.clear();
-  list.store.clear();
 }
 
 }  // namespace
