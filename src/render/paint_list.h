@@ -1,7 +1,8 @@
 // The frame's paint list. While it is open, the faces and pictures of the frame are noted in their order
 // instead of painted; closing it paints them from the last to the first, each pixel once, onto the pixels no
 // later draw has taken, which leaves the layer exactly as painting them in order would. Closed, every call
-// paints at once.
+// paints at once. While the list is open, whatever draws on the list's layer goes through it (a sprite's
+// actions during DrawFaces draw on other layers only), or calls FlushPaintList first.
 #pragma once
 
 #include <cstdint>
