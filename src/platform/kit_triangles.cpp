@@ -262,10 +262,10 @@ void TexturedSpanNarrow(uint8_t* __restrict out, int32_t count, const uint8_t* _
 //   lie in one texture row or in two rows next to each other, one of even number and one of odd, 128 bytes a
 //   single byte permutation picks from: bits 0..5 of a pixel's index are its column u, bit 6 its row's
 //   parity (the bits above are not looked at);
-// - less than three texels over sixteen pixels (walls seen at an angle): the same from four rows next to each
-//   other at once, and less than a texel over four pixels: for each quarter of the group from two rows of
-//   its own;
-// - faster (walls seen steeply, grilles): by the eight-at-a-time form (a sixteen-texel gather was no quicker).
+// - less than three or seven texels over sixteen pixels (walls seen at an angle): the same from four or eight
+//   rows next to each other at once (a group whose rows wrap from 63 to 0 takes each quarter or eighth of its
+//   pixels from a row pair of its own);
+// - faster (walls seen very steeply): by the eight-at-a-time form (a sixteen-texel gather was no quicker).
 
 // The texels of the byte indices from the two texture rows that start at the row of v: the even one and the
 // odd one.
@@ -277,8 +277,18 @@ void TexturedSpanNarrow(uint8_t* __restrict out, int32_t count, const uint8_t* _
   return _mm512_castsi512_si128(_mm512_permutex2var_epi8(_mm512_loadu_si512(even), bytes, _mm512_loadu_si512(odd)));
 }
 
-// kPairs: the group's sixteen pixels in that many equal parts, each within a row pair of its own; 0: within
-// four rows next to each other.
+// The texels of the byte indices from four texture rows one after another (bit 6 of an index: the first or
+// second of a pair; upper: the second pair).
+[[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi"), gnu::always_inline]] inline __m128i PickFromFourRows(
+    const uint8_t* __restrict rows, __m512i indices, __mmask16 upper) {
+  const __m512i first = _mm512_permutex2var_epi8(_mm512_loadu_si512(rows), indices, _mm512_loadu_si512(rows + 64));
+  const __m512i second =
+      _mm512_permutex2var_epi8(_mm512_loadu_si512(rows + 128), indices, _mm512_loadu_si512(rows + 192));
+  return _mm_mask_blend_epi8(upper, _mm512_castsi512_si128(first), _mm512_castsi512_si128(second));
+}
+
+// kPairs: the group's sixteen pixels in that many equal parts, each within a row pair of its own; 0 and -1:
+// within four or eight rows next to each other.
 template <int kPairs>
 [[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi"), gnu::always_inline]] inline void TexturedGroups(
     uint8_t* __restrict out, int32_t count, const uint8_t* __restrict texels, uint32_t u, uint32_t du, uint32_t v,
@@ -297,24 +307,28 @@ template <int kPairs>
     // kPairs 0: four texture rows next to each other (no wrap from 63 to 0 among them) are one block of 256
     // bytes: two permutations pick from its halves, the row's bit 1 (bit 7 of the index, from the row less
     // the block's first) chooses between them. A group whose rows wrap takes its texels by four pairs.
+    // kPairs -1: the same with eight rows, four permutations, and the row's bit 2 (bit 8 of the index) choosing
+    // between the halves.
+    constexpr uint32_t kRows = kPairs == -1 ? 8 : 4;
     const uint32_t row = (v >> 16) & 63;
-    const uint32_t first = static_cast<int32_t>(dv) >= 0 ? row : row - 3;  // wraps past 63 when row < 3
-    if (kPairs == 0 && first <= 60) {
+    const uint32_t first = static_cast<int32_t>(dv) >= 0 ? row : row - (kRows - 1);  // wraps when row is low
+    if (kPairs <= 0 && first <= 64 - kRows) {
       const uint8_t* block = texels + 64 * first;
       const __m512i within = _mm512_sub_epi32(_mm512_srli_epi32(vv, 10), _mm512_set1_epi32(static_cast<int>(first << 6)));
       const __m512i index4 = _mm512_ternarylogic_epi32(column, _mm512_srli_epi32(uu, 16), within, 0xCA);
       const __m128i bytes4 = _mm512_cvtepi32_epi8(index4);
       const __m512i wide4 = _mm512_castsi128_si512(bytes4);
-      const __m128i low = _mm512_castsi512_si128(
-          _mm512_permutex2var_epi8(_mm512_loadu_si512(block), wide4, _mm512_loadu_si512(block + 64)));
-      const __m128i high = _mm512_castsi512_si128(
-          _mm512_permutex2var_epi8(_mm512_loadu_si512(block + 128), wide4, _mm512_loadu_si512(block + 192)));
-      picked = _mm_mask_blend_epi8(_mm_movepi8_mask(bytes4), low, high);
+      const __mmask16 upperPair = _mm_movepi8_mask(bytes4);
+      picked = PickFromFourRows(block, wide4, upperPair);
+      if constexpr (kPairs == -1) {
+        const __mmask16 upperQuad = _mm512_test_epi32_mask(within, _mm512_set1_epi32(1 << 8));
+        picked = _mm_mask_blend_epi8(upperQuad, picked, PickFromFourRows(block + 256, wide4, upperPair));
+      }
     } else {
       // Column bits from u, the row bits (parity at bit 6) from v: (v >> 10) holds the row from bit 6 up.
       const __m512i index = _mm512_ternarylogic_epi32(column, _mm512_srli_epi32(uu, 16), _mm512_srli_epi32(vv, 10), 0xCA);
       const __m512i bytes = _mm512_castsi128_si512(_mm512_cvtepi32_epi8(index));
-      constexpr int kParts = kPairs == 0 ? 4 : kPairs;
+      constexpr int kParts = kPairs == -1 ? 8 : kPairs == 0 ? 4 : kPairs;  // a wrapping group: by pairs
       picked = PickFromPair(texels, v, toNext, bytes);
       constexpr int kPart = 16 / kParts;
       for (int part = 1; part < kParts; ++part) {
@@ -347,8 +361,8 @@ template <int kPairs>
     TexturedGroups<1>(out, count, texels, u, du, v, dv);
   } else if (slope <= 13107) {  // 15 |dv| < 3 * 65536: four rows
     TexturedGroups<0>(out, count, texels, u, du, v, dv);
-  } else if (slope <= 21845) {
-    TexturedGroups<4>(out, count, texels, u, du, v, dv);
+  } else if (slope <= 30583) {  // 15 |dv| < 7 * 65536: eight rows
+    TexturedGroups<-1>(out, count, texels, u, du, v, dv);
   } else {
     TexturedSpanNarrow(out, count, texels, u, du, v, dv);
   }
