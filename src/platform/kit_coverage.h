@@ -92,14 +92,7 @@ inline void CoverRun(Coverage& coverage, int y, int x0, int x1) {
   }
 }
 
-// Marks one pixel final.
-inline void CoverPixel(Coverage& coverage, int y, int x) { CoverRun(coverage, y, x, x); }
-
-inline bool PixelFree(const Coverage& coverage, int y, int x) {
-  return ((coverage.rows[static_cast<size_t>(y)][static_cast<size_t>(x >> 6)] >> (x & 63)) & 1) == 0;
-}
-
-// After pixels of row y were marked one by one: whether the row is now final.
+// After pixels of row y were marked: whether the row is now final.
 inline void SettleRow(Coverage& coverage, int y) {
   const uint64_t* bits = coverage.rows[static_cast<size_t>(y)].data();
   if (coverage.fullRow[static_cast<size_t>(y)] == 0 && (bits[0] & bits[1] & bits[2] & bits[3] & bits[4]) == ~uint64_t{0}) {
