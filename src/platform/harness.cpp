@@ -198,6 +198,8 @@ bool HarnessShouldQuit() {
   return harness.quit || (KitStarted() && KitQuitPending());
 }
 
+int64_t HarnessFrame() { return harness.frame; }
+
 void SetHarnessStateWriter(StateWriter writer) { harness.stateWriter = writer; }
 void SetHarnessScreenWriter(ScreenWriter writer) { harness.screenWriter = writer; }
 

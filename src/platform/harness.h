@@ -2,6 +2,7 @@
 // With none of the BRASK_ variables set every call here does nothing and the programs run as designed.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 bool Headless();
@@ -11,6 +12,8 @@ void HarnessFrameStart();
 // Called at the end of each pass: true when the program must leave its loop through its normal shutdown
 // (BRASK_FRAMES passes done, or a scripted quit).
 bool HarnessShouldQuit();
+// Passes of the frame loop begun so far (0 before the loop starts).
+int64_t HarnessFrame();
 // The program's state as JSON, for `state` actions and state.json at exit.
 using StateWriter = std::string (*)();
 void SetHarnessStateWriter(StateWriter writer);

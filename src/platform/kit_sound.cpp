@@ -7,6 +7,7 @@
 #include "platform/kit_internal.h"
 #include "platform/machine.h"
 #include "platform/program.h"
+#include "platform/sound_log.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ void KitCloseSound() {
 }
 
 void PlaySound(int16_t slot, int16_t voice, int16_t frequency, int16_t loop) {
+  SoundLogPlay(slot, voice);
   if (!kitState.soundStarted) return;
   if (slot < 1 || slot > kitState.soundSlots) {
     kitState.error = kErrSoundSlot;
@@ -102,6 +104,7 @@ void PlaySound(int16_t slot, int16_t voice, int16_t frequency, int16_t loop) {
 }
 
 void StopVoice(int16_t voice) {
+  SoundLogStop(voice);
   if (!kitState.soundStarted) return;
   if (voice < 1 || voice > kitState.voiceCount) {
     kitState.error = kErrVoice;

@@ -1,6 +1,11 @@
 // Sound: the BLASTER settings, InitSound's refusals, voices restarting, looping, and the mixer's clamp.
 #include "kit_fixture.h"
 #include "platform/kit_internal.h"
+#include "platform/machine.h"
+#include "platform/sound_log.h"
+
+#include <fstream>
+#include <sstream>
 
 TEST(KitBlasterTest, ValuesComeFromTheVariableOnlyWhereAskedFor) {
   struct Case {
@@ -131,4 +136,22 @@ TEST_F(KitSoundTest, UnknownSlotsAndVoicesAreRefused) {
   EXPECT_EQ(SoundSlotData(3), nullptr);
   SetSoundSlotLength(1, 100000);
   EXPECT_EQ(SoundSlotLength(1), kSoundSlotBytes);
+}
+
+TEST_F(KitSoundTest, TheSoundLogHasALineForEveryPlayAndStop) {
+  const std::string path = ::testing::TempDir() + "kit_sound_log.txt";
+  setenv("BRASK_SOUNDLOG", path.c_str(), 1);
+  SoundLogReset();
+  ASSERT_EQ(InitSound(1, 6, 22050, -1, -1, -1), 0);
+  PlaySound(2, 3, 22050, 0);
+  StopVoice(3);
+  PlaySound(1, 6, 22050, 0);
+  SoundLogReset();  // closes the file
+  unsetenv("BRASK_SOUNDLOG");
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  // Before any frame of the loop: frame 0, at the clock's millisecond.
+  const std::string ms = std::to_string(MachineNow() / 1000000);
+  EXPECT_EQ(text.str(), "0 " + ms + " PLAY 2 3\n0 " + ms + " STOP 3\n0 " + ms + " PLAY 1 6\n");
 }
