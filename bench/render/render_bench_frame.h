@@ -14,7 +14,7 @@
 #include "platform/xms.h"
 #include "render/scene.h"
 #include "render/status_bar.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace render_bench {
 

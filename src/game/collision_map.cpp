@@ -10,7 +10,7 @@
 #include "platform/kit.h"
 #include "platform/xms.h"
 #include "render/trig.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "game/enemies.h"
 
 #include "platform/xms.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 void SetSpriteState(int16_t state, int16_t sprite) {
   int16_t record[7];

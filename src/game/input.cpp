@@ -11,7 +11,7 @@
 #include "platform/kit.h"
 #include "render/status_bar.h"
 #include "render/trig.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "world/saved_games.h"
 #include "world/screenshots.h"
 

@@ -6,7 +6,7 @@
 #include "platform/arith.h"
 #include "platform/xms.h"
 #include "render/trig.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace {
 

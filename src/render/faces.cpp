@@ -12,7 +12,7 @@
 #include "render/paint_list.h"
 #include "render/projection.h"
 #include "render/sprites.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace {
 

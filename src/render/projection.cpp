@@ -7,7 +7,7 @@
 
 #include "platform/arith.h"
 #include "platform/xms.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "render/faces.h"
 #include "render/paint_list.h"
 #include "render/projection.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 void RenderScene() {
   // The frame is noted first and painted at the end, from the nearest face back (see paint_list.h).

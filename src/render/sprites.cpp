@@ -9,7 +9,7 @@
 #include "platform/xms.h"
 #include "render/paint_list.h"
 #include "render/sprite_tables.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "world/sound_table.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/arith.h"
 #include "platform/clock.h"
 #include "platform/kit.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace {
 

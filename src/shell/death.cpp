@@ -1,7 +1,7 @@
 // The death sequence: the scream, the fade to dark red, and the game carried on from the slot saved last.
 #include "media/media.h"
 #include "platform/kit.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "shell/shell.h"
 #include "world/saved_games.h"
 

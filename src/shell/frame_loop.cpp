@@ -6,7 +6,7 @@
 #include "platform/kit.h"
 #include "render/scene.h"
 #include "render/status_bar.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "shell/shell.h"
 
 namespace {

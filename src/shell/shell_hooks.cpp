@@ -8,7 +8,7 @@
 #include "platform/dos_file.h"
 #include "platform/harness.h"
 #include "platform/kit.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "shell/shell.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // fifteen extended-memory blocks are given back in the shutdown order.
 #include "platform/harness.h"
 #include "platform/kit.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "shell/shell.h"
 
 void ShutDown() {

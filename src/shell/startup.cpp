@@ -8,7 +8,7 @@
 #include "platform/program.h"
 #include "platform/xms.h"
 #include "media/media.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "shell/shell.h"
 #include "world/level_loader.h"
 #include "world/sound_table.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/xms.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "shell/shell.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Names, readers and the written line format of the level files and the temporary sprite files.
 #include "world/level_files.h"
 
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 std::string NumberText(int16_t n) { return std::to_string(static_cast<int>(n)); }
 

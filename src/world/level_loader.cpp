@@ -13,7 +13,7 @@
 #include "platform/program.h"
 #include "platform/xms.h"
 #include "render/status_bar.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "world/level_files.h"
 
 namespace {

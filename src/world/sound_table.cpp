@@ -3,7 +3,7 @@
 
 #include "media/media.h"
 #include "platform/kit.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 const char* const kSoundFiles[kSoundTableSize + 1] = {
     nullptr,

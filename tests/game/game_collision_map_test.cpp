@@ -7,7 +7,7 @@
 #include "game/collision_map.h"
 #include "game_test_support.h"
 #include "platform/kit.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace gameplay_test {
 namespace {

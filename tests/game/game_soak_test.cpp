@@ -20,7 +20,7 @@
 #include "game_test_support.h"
 #include "platform/kit.h"
 #include "platform/machine.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "world/level_loader.h"
 
 namespace gameplay_test {

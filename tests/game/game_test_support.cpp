@@ -8,7 +8,7 @@
 #include "platform/kit.h"
 #include "platform/machine.h"
 #include "platform/xms.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace gameplay_test {
 

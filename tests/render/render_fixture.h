@@ -11,7 +11,7 @@
 
 #include "platform/kit.h"
 #include "platform/xms.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace render_test {
 

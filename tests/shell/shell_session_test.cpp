@@ -11,7 +11,7 @@
 #include "platform/clock.h"
 #include "platform/kit.h"
 #include "platform/program.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "shell/shell.h"
 #include "world/saved_games.h"
 

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/xms.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "shell/shell.h"
 
 namespace {

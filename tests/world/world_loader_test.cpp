@@ -16,7 +16,7 @@
 #include "media/media.h"
 #include "platform/kit.h"
 #include "platform/xms.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "tools/levels/level_compiler.h"
 #include "world/level_files.h"
 #include "world/level_loader.h"

@@ -1,5 +1,5 @@
 // The single game state and the one fatal exit.
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 #include <cstdio>
 #include <cstdlib>
