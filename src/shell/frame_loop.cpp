@@ -1,6 +1,7 @@
 // The frame loop of brask: one pass composes a frame in layer 1, runs the player's input and the world,
 // shows the frame and waits for the next tick of the 30-per-second timer.
 #include "game/collision_map.h"
+#include "game/ending.h"
 #include "game/input.h"
 #include "platform/harness.h"
 #include "platform/kit.h"
@@ -19,6 +20,8 @@ bool RunFrame() {
 
   // 8-10. The player, the world, the frame rate.
   ReadPlayerInput();
+  // After the last level the ending has been shown: the game ends here, with that screen on show.
+  if (GameComplete()) return true;
   GameplayStep();
   if (game.fpsOverlayOn != 0) DrawFpsOverlay();
 

@@ -156,4 +156,21 @@ Canvas BuildLoadingPicture(int n) {
   return c;
 }
 
+// The night sky of the last level over a fire burning down, and the words the game ends on.
+Canvas BuildEndingPicture() {
+  Canvas c(256, 148);
+  const auto sky = BuildSky(3);
+  for (int y = 0; y < 148; ++y)
+    for (int x = 0; x < 256; ++x) c.At(x, y) = sky.first.Get(32 + x, 10 + y);
+  for (int y = 0; y < 148; ++y)
+    for (int x = 0; x < 256; ++x)
+      if (x < 2 || y < 2 || x > 253 || y > 145) c.At(x, y) = ShadeDither(kGrey, x < 2 || y < 2 ? 0.6 : 0.2, x, y);
+  c.Blit(RenderShowcase("brazier", 70, 80), 128 - 35, 62);
+  c.Blit(RenderShowcase("soldier", 60, 70), 30, 74);
+  c.Blit(RenderShowcase("trooper", 60, 70), 166, 74);
+  const std::string title = "THE END";
+  DrawTitle(c, title, 128 - TitleWidth(title, 4) / 2, 10, 4, kAmber, kGrey + 1);
+  return c;
+}
+
 }  // namespace art

@@ -12,5 +12,7 @@ constexpr int kSkyLevels = 4;
 std::pair<Canvas, Canvas> BuildSky(int level);
 // Loading picture n (0..4): 256x148, loaded at (32, 0).
 Canvas BuildLoadingPicture(int n);
+// The ending picture, shown when the last level is done: 256x148, loaded at (32, 0) like the loading pictures.
+Canvas BuildEndingPicture();
 
 }  // namespace art

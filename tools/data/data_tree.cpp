@@ -120,6 +120,13 @@ bool WriteDataTree(const DataTreeOptions& options, std::string& error) {
     DrawLabel(screen, "E-MAIL: ...", 160 - 33, 190, 206);
     loads.push_back({"l" + std::to_string(n), screen});
   }
+  {
+    const Canvas pic = BuildEndingPicture();
+    w.Put("LOADS/end.bsv", Block(pic));
+    Canvas screen(320, 200);
+    screen.Blit(pic, 32, 0, false);
+    loads.push_back({"end", screen});
+  }
 
   for (const auto& snd : BuildSounds()) w.Put("SFX/" + snd.first, EncodeWav(snd.second, kSampleRate));
 
