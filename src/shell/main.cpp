@@ -9,6 +9,7 @@
 int main(int argc, char** argv) {
   SetProgramArguments(argc, argv);
   InstallShellHooks();
+  InstallGameHooks();
   const std::vector<StateAssignment> startingState = ReadStartingState();
   StartUp(BRASK_RTC_TIMER != 0);
   ApplyStartingState(startingState);

@@ -37,6 +37,9 @@ std::optional<WarpTarget> ParseWarp(const std::string& text, std::string& reason
 // Every variable of the game state as JSON (see state_json.cpp for the layout).
 std::string GameStateJson();
 
+// The game's operations handed down to the level loader (the collision map, the sky, the status bar).
+// Called once before the first part is loaded; test fixtures that load parts call it too.
+void InstallGameHooks();
 // The harness hooks of the game: file failures through the fatal path, the state writer, the screen writer.
 void InstallShellHooks();
 // Layer 0 with the DAC palette as a BMP file at a host path.
