@@ -2,6 +2,8 @@
 // the field reader of the level files.
 #include "platform/dos_file.h"
 
+#include "platform/fatal.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
@@ -13,14 +15,6 @@
 #include <cstdlib>
 
 namespace {
-
-[[noreturn]] void DefaultFailure(const std::string& line) {
-  std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
-  std::exit(1);
-}
-
-FileFailureHandler failureHandler = DefaultFailure;
 
 // The entry of directory dir whose name equals name without regard to case; name itself when none does.
 std::string MatchEntry(const std::string& dir, const std::string& name) {
@@ -125,13 +119,7 @@ bool WriteFileAtomic(const std::string& dosPath, const std::vector<uint8_t>& dat
   return WriteFileAtomic(dosPath, data.data(), data.size());
 }
 
-void SetFileFailureHandler(FileFailureHandler handler) { failureHandler = handler != nullptr ? handler : DefaultFailure; }
-
-void FileFailure(const std::string& dosPath, const std::string& problem) {
-  const std::string line = dosPath + ": " + problem;
-  failureHandler(line);
-  DefaultFailure(line);  // a handler that returns still ends the program
-}
+void FileFailure(const std::string& dosPath, const std::string& problem) { FatalExit(dosPath + ": " + problem); }
 
 // ---- The field reader ----
 

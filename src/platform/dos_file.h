@@ -14,11 +14,8 @@ bool ReadWholeFile(const std::string& dosPath, std::vector<uint8_t>& out);
 bool WriteFileAtomic(const std::string& dosPath, const void* data, size_t size);
 bool WriteFileAtomic(const std::string& dosPath, const std::vector<uint8_t>& data);
 
-// File failures that no kit code reports end the program with one line naming the file and the problem.
-// The game installs a handler that closes the kit and frees extended memory first; the default prints and
-// exits with code 1.
-using FileFailureHandler = void (*)(const std::string& line);
-void SetFileFailureHandler(FileFailureHandler handler);
+// File failures that no kit code reports end the program through the fatal path with one line naming the
+// file and the problem ("DATA\mainpal.dat: File not found").
 [[noreturn]] void FileFailure(const std::string& dosPath, const std::string& problem);
 
 // A text file read field by field (the level files and the temporary sprite files).

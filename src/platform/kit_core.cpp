@@ -1,6 +1,7 @@
 // Starting and stopping the game kit: memory for the layers and sound slots, error texts, the screen flag.
 #include <cstring>
 
+#include "platform/fatal.h"
 #include "platform/kit_internal.h"
 #include "platform/machine.h"
 
@@ -70,6 +71,8 @@ int16_t InitKit(int16_t layers, int16_t soundSlots, int16_t extraKB) {
     kitState.error = kErrEmsFull;
     return 3;
   }
+  // Whatever ends the program from here on gives the timer, keyboard, sound and screen back first.
+  AddFatalCleanup(CloseKit, FatalStage::kBeforeLine);
   kitState.layerCount = layers;
   kitState.layerMemory.assign(static_cast<size_t>(layers + 1) * kLayerBytes, 0);
   kitState.soundSlots = soundSlots;

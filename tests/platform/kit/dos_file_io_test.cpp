@@ -10,16 +10,13 @@
 #include <string>
 
 #include "platform/dos_file.h"
+#include "platform/fatal.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 std::string lastFailure;
-[[noreturn]] void ThrowingHandler(const std::string& line) {
-  lastFailure = line;
-  throw line;  // only the tests return from a failure this way
-}
 
 // A scratch directory as the current directory for one test.
 class DosFileTest : public ::testing::Test {
@@ -30,10 +27,10 @@ class DosFileTest : public ::testing::Test {
     fs::remove_all(dir);
     fs::create_directories(dir / "DATA" / "Levels" / "LEVEL1");
     fs::current_path(dir);
-    SetFileFailureHandler(ThrowingHandler);
+    SetFatalTrap(true);  // a failure comes back as a FatalTrap instead of ending the test
   }
   void TearDown() override {
-    SetFileFailureHandler(nullptr);
+    SetFatalTrap(false);
     fs::current_path(old);
     fs::remove_all(dir);
   }
@@ -53,7 +50,8 @@ class DosFileTest : public ::testing::Test {
       } else {
         ReadNumberField(f);
       }
-    } catch (const std::string&) {
+    } catch (const FatalTrap& trap) {
+      lastFailure = trap.line;
     }
     return lastFailure;
   }
@@ -150,7 +148,8 @@ TEST_F(DosFileTest, NumberFieldFailuresNameTheFile) {
   FieldFile missing;
   try {
     OpenFieldFile(missing, "DATA\\LEVELS\\LEVEL9\\ver9_1.dat");
-  } catch (const std::string&) {
+  } catch (const FatalTrap& trap) {
+    lastFailure = trap.line;
   }
   EXPECT_EQ(lastFailure, "DATA\\LEVELS\\LEVEL9\\ver9_1.dat: File not found");
 }
