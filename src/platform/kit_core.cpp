@@ -117,6 +117,30 @@ std::string KitErrorText() {
 }
 
 void SetKitError(KitError index) { kitState.error = index; }
+
+void KitNoteFile(const std::string& dosPath) { kitState.errorFile = dosPath; }
+
+// Only the file operations set these errors, and each names its file first.
+std::string KitErrorFile() {
+  switch (kitState.error) {
+    case kErrOpenFile:
+    case kErrReadFile:
+    case kErrBadFormat:
+    case kErrFormatNotSupported:
+    case kErrSoundTooLarge:
+    case kErrCreateFile:
+    case kErrWriteFile:
+    case kErrPictureFit: return kitState.errorFile;
+    default: return "";
+  }
+}
+
+std::string KitFailureLine() {
+  std::string text = KitErrorText();
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  const std::string file = KitErrorFile();
+  return file.empty() ? text : file + ": " + text;
+}
 KitError KitLastError() { return kitState.error; }
 bool KitStarted() { return kitState.started; }
 int16_t KitLayerCount() { return kitState.layerCount; }

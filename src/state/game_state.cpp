@@ -61,9 +61,5 @@ void FreeGameMemory() {
   for (int16_t h : handles) XmsFree(h);
 }
 
-// The kit's text is read before the kit closes: closing it must not change the line.
-[[noreturn]] void FatalError() {
-  std::string text = KitErrorText();
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  FatalExit(text);
-}
+// The line is made before the kit closes: closing it must not change the line.
+[[noreturn]] void FatalError() { FatalExit(KitFailureLine()); }
