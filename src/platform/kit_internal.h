@@ -24,6 +24,7 @@ struct KitState {
   bool started = false;
   bool graphics = false;
   KitError error = kErrNone;
+  std::string errorFile;  // the file the kit's file operation in progress or last failed is about
   bool screenChanged = false;
   int16_t layerCount = 0;
   std::vector<uint8_t> layerMemory;      // layers 0..layerCount, 64000 bytes each

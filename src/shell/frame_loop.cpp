@@ -2,6 +2,7 @@
 // shows the frame and waits for the next tick of the 30-per-second timer.
 #include "game/collision_map.h"
 #include "game/ending.h"
+#include "game/gameplay_step.h"
 #include "game/input.h"
 #include "platform/harness.h"
 #include "platform/kit.h"

@@ -1,6 +1,8 @@
 // The level files' names, the field rules of their reader and the line format the game writes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,12 +15,6 @@ FieldFile FromText(const std::string& text, const std::string& name = "DATA\\LEV
   f.name = name;
   f.data.assign(text.begin(), text.end());
   return f;
-}
-
-// Failures end the program with their one line; the tests read it on stderr.
-void LineToStderr(const std::string& line) {
-  std::fprintf(stderr, "%s\n", line.c_str());
-  std::exit(1);
 }
 
 TEST(LevelFileNames, NumbersAndPaths) {
@@ -96,7 +92,7 @@ TEST(LevelFileFailures, OneLineNamingTheFile) {
     SCOPED_TRACE(c.what);
     EXPECT_EXIT(
         {
-          SetFileFailureHandler(LineToStderr);
+          dup2(2, 1);  // the line goes to stdout; death tests look at stderr
           FieldFile f = FromText(c.text);
           if (c.kind == 0) ReadVertexRecord(f);
           if (c.kind == 1) ReadTriangleRecord(f, 3);
