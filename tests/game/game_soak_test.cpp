@@ -111,8 +111,10 @@ struct SoakFigures {
 };
 
 // The keys the soak plays; the wait-until-released keys are played by setting what their press does.
+// The soak walks: in place of the use keys (doors and exits have tests of their own) it holds two keys
+// the game does not read, so the random play stays what it was.
 constexpr int16_t kPlayedKeys[] = {kRightShift, kLeft, kRight, kComma, kPeriod, kUp,
-                                   kDown,       kHome, kPageUp, kPageDown, 57 /* Space */, 28 /* Enter */,
+                                   kDown,       kHome, kPageUp, kPageDown, 30 /* A */, 31 /* S */,
                                    2,           3,     4,       35 /* H */, 29 /* Ctrl */};
 
 // Plays the part loaded now.

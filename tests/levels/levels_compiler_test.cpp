@@ -143,6 +143,34 @@ TEST(LevelCompiler, APartWithoutStartGetsAFreePlace) {
                           entered.header.startZ));
 }
 
+// Within a level the player steps 90 units on into the same cell of the next part: the door the exit
+// opens must be in that cell, not one further on, where it would open behind the player.
+TEST(LevelCompiler, AnExitsDoorMustBeInTheExitsCell) {
+  const std::string first = "textures a.bsv b.bsv c.bsv d.bsv e.bsv\nfloor 229\nexit 24 1 2\nmap\n"
+                            "##########\n#x.y.z...#\n#.@......#\n#........#\n#####.####\n"
+                            "#####4####\n##########\n##########\n##########\n##########\n";
+  const std::string head = "textures a.bsv b.bsv c.bsv d.bsv e.bsv\nfloor 229\nmap\n";
+  const std::string rows = "##########\n#........#\n#........#\n##########\n##########\n";
+  const std::string inCell = head + rows + "#####2####\n#........#\n#........#\n#........#\n##########\n";
+  const std::string rowOn = head + rows + "##########\n#####2####\n#........#\n#........#\n##########\n";
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                        ("brask_levels_exit_cell_" + std::to_string(::getpid()));
+  for (const auto& [second, accepted] : {std::pair{inCell, true}, std::pair{rowOn, false}}) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "level1_1.txt") << first;
+    std::ofstream(dir / "level1_2.txt") << second;
+    std::vector<CompiledPart> parts;
+    std::string error;
+    EXPECT_EQ(CompileDirectory(dir.string(), parts, error), accepted) << error;
+    if (!accepted) {
+      EXPECT_NE(error.find("exit 24 at row 6 column 6 opens door 22"), std::string::npos) << error;
+      EXPECT_NE(error.find("at row 7 column 6: the door must be in the exit's cell"), std::string::npos) << error;
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
 class ShippedLevels : public testing::Test {
  protected:
   static void SetUpTestSuite() {

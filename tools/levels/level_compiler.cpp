@@ -50,6 +50,23 @@ bool CheckExit(const CompiledPart& p, int k, const std::vector<CompiledPart>& pa
   const std::vector<uint8_t> from = CollisionPicture(p), to = CollisionPicture(*t);
   const bool alongZ = rule.onwardDc == 0;
   const bool sameLevel = target.level == p.source.level;
+  // Within a level the player steps 90 units on into the same cell of the next part: only a door in that
+  // cell is in front of them there (one a cell further on would open behind their back).
+  if (sameLevel) {
+    const auto& d = t->ini.door[static_cast<size_t>(door - 20)];
+    int exitR = 0, exitC = 0;
+    for (int r = 1; r <= p.header.rows; ++r) {
+      for (int c = 1; c <= p.header.cols; ++c) {
+        if (p.cells[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)] == 24 + k) exitR = r, exitC = c;
+      }
+    }
+    if (d[3] != exitR || d[4] != exitC) {
+      error = where + " at row " + std::to_string(exitR) + " column " + std::to_string(exitC) + " opens door " +
+              std::to_string(door) + " of " + t->source.file + " at row " + std::to_string(d[3]) + " column " +
+              std::to_string(d[4]) + ": the door must be in the exit's cell";
+      return false;
+    }
+  }
   const int edge = e[2] - rule.line + rule.boxEdge;   // the box edge, from the line back
   const int a = std::min(edge, static_cast<int>(e[2])), b = std::max(edge, static_cast<int>(e[2]));
   int used = 0;
