@@ -11,7 +11,6 @@
 #include "platform/harness.h"
 #include "platform/harness_internal.h"
 #include "platform/kit.h"
-#include "platform/kit_internal.h"  // the frame timer's tick, for taps
 #include "platform/machine.h"
 #include "platform/machine_internal.h"
 
@@ -81,14 +80,6 @@ void WriteState(const std::string& fileName) {
   if (!out.flush()) std::fprintf(stderr, "harness: could not write %s\n", path.c_str());
 }
 
-// One tick of the kit's frame timer from now, so that a tapped key is seen by exactly one frame (1/30 s
-// while no frame rate is set).
-int64_t TapLength(int64_t now) {
-  if (!KitStarted() || kitState.frameRate == 0) return kTapNs;
-  const int64_t tick = KitTickAt(now);
-  return KitTickMoment(tick + 1) - KitTickMoment(tick);
-}
-
 void Apply(const ScriptEvent& e) {
   switch (e.action) {
     case ScriptAction::kDown:
@@ -97,15 +88,12 @@ void Apply(const ScriptEvent& e) {
     case ScriptAction::kUp:
       harness.keySink(e.key, false);
       break;
-    case ScriptAction::kTap: {
+    case ScriptAction::kTap:
+      // Pressed and let go at once, as the quickest tap in the window: the kit's latch keeps the press
+      // for the one frame that reads it next, and a wait for its release ends at once.
       harness.keySink(e.key, true);
-      ScriptEvent up = e;
-      up.action = ScriptAction::kUp;
-      up.atFrame = false;
-      up.when = MachineNow() + TapLength(MachineNow());
-      harness.timed.emplace(up.when, up);
+      harness.keySink(e.key, false);
       break;
-    }
     case ScriptAction::kShot:
       WriteShot(e.name + ".bmp");
       break;

@@ -20,7 +20,6 @@ struct ScriptEvent {
 
 constexpr int64_t kNsPerMs = 1000000;
 constexpr int64_t kNsPerSecond = 1000000000;
-constexpr int64_t kTapNs = kNsPerSecond / 30;   // a tapped key comes up one frame tick after it went down
 
 // Reads a whole script. On a bad line returns false with `error` as "FILE:LINE: problem".
 bool ParseScript(const std::string& text, const std::string& fileName, std::vector<ScriptEvent>& events,

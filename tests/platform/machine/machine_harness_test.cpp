@@ -54,18 +54,16 @@ TEST_F(MachineHarness, TimedEventsAlreadyDueRunAtFrameStart) {
   EXPECT_EQ(recordedKeys, (std::vector<KeyRecord>{{0, 30, true}}));
 }
 
-TEST_F(MachineHarness, TapHoldsTheKeyForOneFrameTick) {
+TEST_F(MachineHarness, TapPressesAndLetsGoAtOnce) {
+  // The kit's latch, not the harness, holds a tapped key for its frame (below).
   Script("f2 tap Space\n100ms tap Q\n");
   ASSERT_TRUE(MachineOpen());
   std::vector<int> frameOfKey;
   RunFrames(6, &frameOfKey);
-  const std::vector<KeyRecord> expected = {{Tick(1), 57, true},
-                                           {Tick(1) + kTapNs, 57, false},
-                                           {Ms(100), 16, true},
-                                           {Ms(100) + kTapNs, 16, false}};
+  const std::vector<KeyRecord> expected = {
+      {Tick(1), 57, true}, {Tick(1), 57, false}, {Ms(100), 16, true}, {Ms(100), 16, false}};
   EXPECT_EQ(recordedKeys, expected);
-  // Space is down through frame 2 only: it goes up in the wait for frame 3's tick.
-  EXPECT_EQ(frameOfKey, (std::vector<int>{2, -2, -3, -4}));
+  EXPECT_EQ(frameOfKey, (std::vector<int>{2, 2, -3, -3}));
 }
 
 TEST_F(MachineHarness, FramesVariableEndsTheLoopAfterExactlyThatManyPasses) {
