@@ -2,6 +2,8 @@
 // bad harness variables. Skipped until the game directory holds the programs and their DATA.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
 #include <string>
 
 #include "e2e/e2e_support.h"
@@ -72,6 +74,39 @@ TEST(HarnessInTheGame, TappedTogglesActOnceAndATappedEscEndsItsFrame) {
   EXPECT_EQ(s.at("wireframeOn"), 1);
   EXPECT_EQ(s.at("mapOverlayOn"), 1);
   EXPECT_EQ(s.at("quickTurnFrames"), 15);  // 18 set in frame 4, one turned in each of frames 4 to 6
+}
+
+// Bad harness variables stop the game at start with one line naming the variable, exit code 2.
+TEST(HarnessInTheGame, BadVariablesStopTheGameAtStart) {
+  REQUIRE_GAME();
+  e2e::Sandbox sandbox;
+  const std::string plain = sandbox.Path("plain.txt");
+  std::ofstream(plain) << "not a folder\n";
+  const std::map<std::string, std::string> cases[] = {
+      {{"BRASK_SEED", "abc"}},        {{"BRASK_SEED", "-1"}},      {{"BRASK_CLOCK", "nan"}},
+      {{"BRASK_CLOCK", "inf"}},       {{"BRASK_FRAMES", "+30"}},   {{"BRASK_SCRIPT", sandbox.Dir()}},
+      {{"BRASK_DUMP", plain + "/out"}}, {{"BRASK_AUDIO", sandbox.Path("no/such/folder/sound.wav")}},
+  };
+  for (const auto& env : cases) {
+    const std::string& variable = env.begin()->first;
+    e2e::Run run;
+    run.args = {"NOSFX"};
+    run.frames = 5;
+    run.env = env;
+    const e2e::Result r = e2e::RunProgram(sandbox, run);
+    EXPECT_EQ(r.exitCode, 2) << variable << ": " << r.output;
+    EXPECT_EQ(e2e::LastLine(r.output).rfind(variable + "=", 0), 0u) << variable << ": " << r.output;
+    EXPECT_FALSE(e2e::FileExists(r.Dump("final.bmp"))) << variable;
+  }
+  // Blanks around a number are no fault: ten frames, then the normal shutdown.
+  e2e::Run run;
+  run.args = {"NOSFX"};
+  run.env = {{"BRASK_FRAMES", "10 "}, {"BRASK_SEED", " 7"}};
+  run.script = "f10 state at10\nf11 state at11\n";
+  const e2e::Result r = e2e::RunProgram(sandbox, run);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(e2e::FileExists(r.Dump("at10.json")));
+  EXPECT_FALSE(e2e::FileExists(r.Dump("at11.json")));
 }
 
 }  // namespace
