@@ -96,7 +96,8 @@ void PrepareDumpFolder() {
                 (ec ? " (" + ec.message() + ")" : std::string(" (a file of that name is there)")));
   }
   if (::access(harness.dumpDir.c_str(), W_OK | X_OK) != 0) {
-    HarnessStop("BRASK_DUMP=" + harness.dumpDir + ": cannot write into the folder (" + std::strerror(errno) + ")");
+    HarnessStop("BRASK_DUMP=" + harness.dumpDir + ": cannot write into the folder (" + std::strerror(errno) +
+                ")");
   }
 }
 
@@ -225,8 +226,8 @@ double HarnessEnvSeconds(const char* name, double fallback, int64_t below) {
   // Only digits and one point are left, so the conversion cannot meet a sign, an exponent, nan or inf.
   const double v = digits.empty() ? -1.0 : std::strtod(std::string(digits).c_str(), nullptr);
   if (v < 0.0 || v >= static_cast<double>(below)) {
-    HarnessStop(std::string(name) + "=" + text + ": expected seconds from 0 to below " + std::to_string(below) +
-                " (a whole number, a decimal fraction allowed)");
+    HarnessStop(std::string(name) + "=" + text + ": expected seconds from 0 to below " +
+                std::to_string(below) + " (a whole number, a decimal fraction allowed)");
   }
   return v;
 }

@@ -50,7 +50,9 @@ int64_t SamplesAt(int64_t moment) {
   HarnessStop("BRASK_AUDIO=" + headless.audioFile + ": " + why);
 }
 
-[[noreturn]] void CannotWrite() { RecordingFailed(std::string("cannot write the sound (") + std::strerror(errno) + ")"); }
+[[noreturn]] void CannotWrite() {
+  RecordingFailed(std::string("cannot write the sound (") + std::strerror(errno) + ")");
+}
 
 // The header with the length of what has been written so far, then back to the end.
 bool PatchHeader() {
@@ -100,7 +102,9 @@ void RecordUpTo(int64_t moment) {
       RecordingFailed("the sound has grown past what a WAV file can hold");
     }
     MixSound(chunk, n);
-    if (std::fwrite(chunk, 1, static_cast<size_t>(n), headless.audioOut) != static_cast<size_t>(n)) CannotWrite();
+    if (std::fwrite(chunk, 1, static_cast<size_t>(n), headless.audioOut) != static_cast<size_t>(n)) {
+      CannotWrite();
+    }
     headless.samplesMixed += n;
     headless.audioBytes += static_cast<uint32_t>(n);
   }

@@ -173,7 +173,8 @@ TEST_F(MachineHarnessDeathTest, ABadScriptEndsTheRunWithCodeTwo) {
   EXPECT_EXIT(HarnessFrameStart(), testing::ExitedWithCode(2), "s.txt:2: unknown action 'jump'");
   setenv("BRASK_SCRIPT", (dir_ / "missing.txt").string().c_str(), 1);
   Restart();
-  EXPECT_EXIT(HarnessFrameStart(), testing::ExitedWithCode(2), "BRASK_SCRIPT=.*missing.txt: cannot read the script");
+  EXPECT_EXIT(HarnessFrameStart(), testing::ExitedWithCode(2),
+              "BRASK_SCRIPT=.*missing.txt: cannot read the script");
 }
 
 // Every BRASK_ number has one form: digits, blanks around them allowed, no sign (the clock's seconds may
