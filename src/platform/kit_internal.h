@@ -22,8 +22,8 @@ struct KitVoice {
 
 // One key of the key-state table. A press is latched until a frame has seen it, so that a key pressed and
 // let go between two frames (a quick tap in the window, a scripted tap) is still read held by one frame.
+// A plain record: InitKit clears the table with memset.
 struct KitKey {
-// (A plain record: InitKit clears the table with memset.)
   bool held;              // down on the keyboard now
   bool latched;           // went down, and no read has seen it held since
   bool seenLatched;       // a read reported the latched press after the key was already up
