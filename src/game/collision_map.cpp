@@ -92,7 +92,7 @@ bool In(int16_t a, int16_t lo, int16_t hi) { return a >= lo && a <= hi; }
 int16_t MapY(int16_t z) { return MapY(z, game.mapRows); }
 
 void DrawCollisionMap(int16_t x, int16_t y, int16_t mode) {
-  if (mode == 2) {
+  if (mode == kRedrawMap) {
     ClearLayer(kMapLayer);
     DrawCells();
     DrawSprites();

@@ -6,9 +6,11 @@
 
 #include "rules/map_cells.h"
 
-// mode 2 (redraw): layer 2 cleared and drawn again from levelMap and the sprites, x and y unused; done
-// whenever a cell or a sprite changes. Any other mode (overlay): layer 2 copied over the view in layer 1,
-// colour 0 left out, and the player drawn as one colour-0 pixel at map pixel (x, y).
+// The modes of DrawCollisionMap by name.
+constexpr int16_t kRedrawMap = 2;    // layer 2 cleared and drawn again from levelMap and the sprites (x, y unused);
+                                     // done whenever a cell or a sprite changes
+constexpr int16_t kOverlayMap = 1;   // any mode but 2: layer 2 copied over the view in layer 1, colour 0 left
+                                     // out, and the player drawn as one colour-0 pixel at map pixel (x, y)
 void DrawCollisionMap(int16_t x, int16_t y, int16_t mode);
 // m is the blocked direction in degrees (a probe's base angle minus the heading, not yet reduced); the
 // player is moved along the wall, or left where it stands.

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../game/game_test_support.h"
+#include "game/game_test_support.h"
 #include "e2e/e2e_support.h"
 #include "game/collision_map.h"
 #include "platform/kit.h"
