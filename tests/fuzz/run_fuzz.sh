@@ -29,22 +29,26 @@ fi
 
 flags=(-std=c++20 -O1 -g -I"$root/src" -I"$root" -fno-omit-frame-pointer -fsanitize=address,undefined
        -fno-sanitize-recover=all)
-# Objects of our sources (paths from the root), built once each.
+# Objects of our sources (paths from the root) into the array named first, compiled side by side.
 objects() {
-  local src obj
+  local -n list=$1
+  shift
+  local src obj pids=()
+  list=()
   for src in "$@"; do
     obj="$out/obj/$(echo "${src%.cpp}" | tr / _).o"
-    "$cxx" "${flags[@]}" -fsanitize=fuzzer-no-link -c "$root/$src" -o "$obj"
-    echo "$obj"
+    "$cxx" "${flags[@]}" -fsanitize=fuzzer-no-link -c "$root/$src" -o "$obj" &
+    pids+=($!)
+    list+=("$obj")
   done
+  for pid in "${pids[@]}"; do wait "$pid"; done
 }
-mapfile -t media < <(objects src/media/bsave.cpp src/media/bmp.cpp src/media/pcx.cpp src/media/picture_decode.cpp \
-  src/media/wav.cpp src/media/fli_decode.cpp src/media/fli_encoder.cpp src/platform/riff_wav.cpp)
-mapfile -t fields < <(objects src/platform/dos_file.cpp src/world/level_files.cpp)
-mapfile -t compiler < <(objects tools/levels/level_compiler.cpp tools/levels/level_geometry.cpp \
-  tools/levels/level_legend.cpp tools/levels/part_builder.cpp tools/levels/part_checks.cpp \
-  tools/levels/part_parser.cpp tools/levels/part_starts.cpp)
-mapfile -t script < <(objects src/platform/harness_script.cpp)
+objects media src/media/bsave.cpp src/media/bmp.cpp src/media/pcx.cpp src/media/picture_decode.cpp \
+  src/media/wav.cpp src/media/fli_decode.cpp src/media/fli_encoder.cpp src/platform/riff_wav.cpp
+objects fields src/platform/dos_file.cpp src/world/level_files.cpp
+objects compiler tools/levels/level_compiler.cpp tools/levels/level_geometry.cpp tools/levels/level_legend.cpp \
+  tools/levels/part_builder.cpp tools/levels/part_checks.cpp tools/levels/part_parser.cpp tools/levels/part_starts.cpp
+objects script src/platform/harness_script.cpp
 
 "$cxx" "${flags[@]}" "$root/tests/fuzz/make_seeds.cpp" "${media[@]}" "${fields[@]}" -o "$out/make_seeds"
 rm -rf "$out/seeds"
