@@ -20,7 +20,6 @@ constexpr int kMaxWorldVertices = 4095;
 constexpr int kMaxWorldTriangles = 8191;
 constexpr int kMaxSmallVertices = 2559;    // door and sprite vertices (20 KB blocks)
 constexpr int kMaxSmallTriangles = 1279;   // door triangles and sprites
-constexpr int kMaxFacesInView = 2001;      // faceOrder entries a frame
 
 // Door codes 20..23 and exit codes 24..27: indexes, map cell codes and trigger numbers alike.
 constexpr int kFirstDoor = 20;
