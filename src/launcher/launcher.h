@@ -57,6 +57,8 @@ std::span<uint8_t> BlockBytes(std::vector<uint16_t>& words);
 
 // ---- Start-up and intro ----
 [[noreturn]] void LauncherMain();
+// Step 1 of LauncherMain: the three block arrays, 0 .. BlockSize words each.
+void CreateLauncherArrays();
 // CloseKit, the lent memory back, the kit's 32-character text as one line, the end of the program.
 [[noreturn]] void LauncherExitWithError();
 // The command line as the launcher reads it: leading blanks skipped, a-z upper-cased, trailing blanks kept.

@@ -83,11 +83,15 @@ void LauncherEnd() {
   std::exit(0);
 }
 
-void LauncherMain() {
-  // 1. The arrays.
+void CreateLauncherArrays() {
   launcher.tileH1 = BlockArray(0, 0, 63, 63);
   launcher.textureD2 = BlockArray(0, 0, 12, 12);
   launcher.textureTex8 = BlockArray(0, 0, 12, 12);
+}
+
+void LauncherMain() {
+  // 1. The arrays.
+  CreateLauncherArrays();
 
   // 2. The kit, still in text mode: a failure is shown on the console.
   Check(InitKit(kLayers, kSoundSlots, 0));
