@@ -98,6 +98,27 @@ TEST(LauncherE2e, SoundWithoutBlasterEndsBeforeAnyAnimation) {
   EXPECT_FALSE(e2e::FileExists(sandbox.Path("exec.txt")));
 }
 
+TEST(LauncherE2e, AMissingPaletteOrGameEndsWithOneLineNamingIt) {
+  REQUIRE_LAUNCHER();
+  {
+    e2e::Sandbox sandbox;
+    fs::remove(sandbox.Path("DATA/mainpal.dat"));
+    const e2e::Result r = e2e::RunProgram(sandbox, LauncherRun(sandbox, {"NOSFX"}, kSkipIntro));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(e2e::LastLine(r.output), "DATA\\mainpal.dat: File not found");
+  }
+  {
+    // No game beside the launcher: NEW GAME cannot start it.
+    e2e::Sandbox sandbox;
+    fs::remove(sandbox.Path("brask"));
+    e2e::Run run = LauncherRun(sandbox, {"NOSFX"}, "0ms down Enter\n");
+    run.env.erase("BRASK_EXEC");
+    const e2e::Result r = e2e::RunProgram(sandbox, run);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(e2e::LastLine(r.output), "brask.exe: the game could not be started (No such file or directory)");
+  }
+}
+
 TEST(LauncherE2e, WithSoundOffNoSoundFileIsOpened) {
   REQUIRE_LAUNCHER();
   e2e::Sandbox sandbox;
