@@ -52,7 +52,7 @@ void Click() {
   LauncherEnd();
 }
 
-// The design's reals: single-precision constants, the sum in extended precision, halves to even.
+// The menu's reals: single-precision constants, the sum in extended precision, halves to even.
 int16_t RoundExtended(long double v) {
   long double f = std::floor(v);
   const long double d = v - f;
