@@ -30,6 +30,11 @@ void Check(int16_t result) {
   if (result != 0) LauncherExitWithError();
 }
 
+// The window's close button (or the harness's quit) during the intro takes effect between its steps.
+void EndIfAsked() {
+  if (HarnessShouldQuit()) LauncherEnd();
+}
+
 // The block arrays run from 0 to BlockSize, in 16-bit words.
 std::vector<uint16_t> BlockArray(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   return std::vector<uint16_t>(static_cast<size_t>(BlockSize(x1, y1, x2, y2)) + 1, 0);
@@ -113,10 +118,12 @@ void LauncherMain() {
   // 7-11. The screen and the two animations, any key skipping each; the fades cannot be skipped.
   Check(InitVideo());
   Check(PlayFLI("DATA\\FLIS\\logo.fli", 1, -1, 0));
+  EndIfAsked();
   FadeToColour(0, 0, 0);
   ClearLayer(1);
   ClearLayer(0);
   Check(PlayFLI("DATA\\FLIS\\3d.fli", 1, -1, 0));
+  EndIfAsked();
   FadeToColour(0, 0, 0);
 
   // 12-13. The credits and the menu, which comes back only for NEW GAME.
