@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <string>
 
+#include "rules/face_limit.h"   // kMaxFaces: faceOrder entries a frame
+
 constexpr int kMaxMapRows = 30;
 constexpr int kMaxMapCols = 50;
 constexpr int kMaxParts = 20;
-constexpr int kMaxFaces = 2001;         // faceOrder entries a frame
 constexpr int kStagingBytes = 5782;     // textureBuffer and spriteBuffer: 2891 words
 constexpr int kTextureBlockBytes = 64 * 64 + 4;
 
