@@ -1,11 +1,7 @@
 // The collision map: the level part drawn top-down into layer 2, read back a pixel at a time by the four
-// movement probes and the wall slide, and shown over the view as the map. Also the order of GameplayStep.
+// movement probes and the wall slide, and shown over the view as the map.
 #include "game/collision_map.h"
 
-#include "game/doors.h"
-#include "game/input.h"
-#include "game/items.h"
-#include "game/weapons.h"
 #include "platform/arith.h"
 #include "platform/kit.h"
 #include "platform/xms.h"
@@ -123,6 +119,23 @@ bool In(int16_t a, int16_t lo, int16_t hi) { return a >= lo && a <= hi; }
 
 }  // namespace
 
+// Forward, backward, right, left: a probe that hits stops its speed for this frame, and the slide takes
+// over the blocked motion.
+void MovementProbes(int16_t mapX, int16_t mapY) {
+  const Probe probes[] = {
+      {&game.forwardSpeed, +1, 540, 256},  // forward
+      {&game.forwardSpeed, -1, 720, 200},  // backward
+      {&game.strafeSpeed, +1, 810, 200},   // right
+      {&game.strafeSpeed, -1, 630, 200},   // left
+  };
+  for (const Probe& p : probes) {
+    const bool runs = p.sign > 0 ? *p.speed > 0 : *p.speed < 0;
+    if (!runs || !ProbeHits(mapX, mapY, p.base, p.divisor)) continue;
+    *p.speed = 0;
+    SlideAlongWall(static_cast<int16_t>(p.base - game.cameraYaw));
+  }
+}
+
 int16_t MapX(int16_t x) { return static_cast<int16_t>(RoundHalfEven(x * 6 / 100.0 + 8)); }
 
 int16_t MapY(int16_t z) { return static_cast<int16_t>(RoundHalfEven((game.mapRows - z / 100.0) * 6 + 7)); }
@@ -151,29 +164,4 @@ void SlideAlongWall(int16_t m) {
     SlidePass(m - 90, m - 1, +1);
     SlidePass(m - 90, m - 180, -1);
   }
-}
-
-void GameplayStep() {
-  // One map position a frame: the probes and the pick-up use it even after a slide has moved the player.
-  const int16_t mapX = MapX(game.cameraX);
-  const int16_t mapY = MapY(game.cameraZ);
-
-  const Probe probes[] = {
-      {&game.forwardSpeed, +1, 540, 256},  // forward
-      {&game.forwardSpeed, -1, 720, 200},  // backward
-      {&game.strafeSpeed, +1, 810, 200},   // right
-      {&game.strafeSpeed, -1, 630, 200},   // left
-  };
-  for (const Probe& p : probes) {
-    const bool runs = p.sign > 0 ? *p.speed > 0 : *p.speed < 0;
-    if (!runs || !ProbeHits(mapX, mapY, p.base, p.divisor)) continue;
-    *p.speed = 0;
-    SlideAlongWall(static_cast<int16_t>(p.base - game.cameraYaw));
-  }
-
-  PickUpCheck(GetPixel(kMapLayer, mapX, mapY));
-  IntegrateMovement();
-  if (game.mapOverlayOn == 1) DrawCollisionMap(mapX, mapY, 1);
-  AnimateDoors();
-  WeaponStep();
 }

@@ -17,6 +17,7 @@
 #include "platform/kit.h"
 #include "platform/xms.h"
 #include "state/game_state.h"
+#include "shell/shell.h"
 #include "tools/levels/level_compiler.h"
 #include "world/level_files.h"
 #include "world/level_loader.h"
@@ -112,6 +113,7 @@ class LevelLoader : public testing::Test {
     ASSERT_EQ(InitVideo(), 0) << KitErrorText();
     XmsInit();
     AllocateGameMemory(handles);
+    InstallGameHooks();
   }
   static void TearDownTestSuite() {
     CloseKit();
