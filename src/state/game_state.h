@@ -113,6 +113,6 @@ void AllocateGameMemory(GameState& state);
 // Frees the fifteen extended-memory blocks in the shutdown order.
 void FreeGameMemory();
 
-// Ends the game after a kit failure: closes the kit, prints KitErrorText without its trailing blanks,
-// frees the extended-memory blocks and exits with code 1.
+// Ends the game after a kit failure through the fatal path: the kit closed, the failure's line printed
+// (the file it was about, then KitErrorText without its trailing blanks), the blocks freed, exit code 1.
 [[noreturn]] void FatalError();

@@ -71,6 +71,9 @@ TriangleRecord ReadTriangleRecord(FieldFile& file, int16_t vertexCount);
 MapHeader ReadMapHeader(FieldFile& file);
 // Reads the fourteen groups; a texture name that would leave DATA\TEXTURES\ is refused.
 IniRecord ReadIni(FieldFile& file);
+// Door cells on the map (or 0, 0 for no door) and exit targets in levels 1.. and parts 1..20 (or 0, 0 for
+// no exit): anything else is refused with the ini file's name.
+void CheckIniAgainstMap(const FieldFile& file, const IniRecord& ini, const MapHeader& map);
 
 // A texture name stays inside DATA\TEXTURES\: no "\" or "/", no drive ":", no "..".
 bool TextureNameSafe(const std::string& name);

@@ -139,6 +139,7 @@ void LoadLevelPart(int16_t level, int16_t part) {
   }
 
   const IniRecord ini = ReadIni(files[kIniFile]);
+  CheckIniAgainstMap(files[kIniFile], ini, header);
   for (int k = 0; k < 4; ++k) {
     const auto& d = ini.door[k];
     game.doorTrigger[kFirstDoor + k] = {d[0], d[1], d[2]};
