@@ -8,6 +8,7 @@
 #include "launcher/launcher.h"
 #include "media/media.h"
 #include "platform/harness.h"
+#include "platform/fatal.h"
 #include "platform/kit.h"
 #include "platform/program.h"
 
@@ -69,16 +70,16 @@ std::string LauncherCommandLine(const std::string& tail) {
 // On DOS the launcher gives 83000 bytes of its heap back so that the animation player finds its 64 KB
 // of base memory. Here the player takes its buffer from the host, so lending and taking back do nothing;
 // they keep their places in the start-up and on every way out.
-void LendHeapToDos() {}
+// A failure from here on (a kit error, a missing palette file) closes the kit, then takes the memory back,
+// then prints its line.
+void LendHeapToDos() { AddFatalCleanup(TakeHeapBack, FatalStage::kBeforeLine); }
 void TakeHeapBack() {}
 
+// The line is made before CloseKit, which may set errors of its own: the file the failure was about, then
+// the kit's 32-character text.
 void LauncherExitWithError() {
-  const std::string text = KitErrorText();  // read before CloseKit, which may set errors of its own
-  CloseKit();
-  TakeHeapBack();
-  std::printf("%s\n", text.c_str());
-  std::fflush(stdout);
-  std::exit(1);
+  const std::string file = KitErrorFile();
+  FatalExit(file.empty() ? KitErrorText() : file + ": " + KitErrorText());
 }
 
 void LauncherEnd() {

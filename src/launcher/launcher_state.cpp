@@ -1,5 +1,5 @@
-// The launcher-wide state, and what the launcher hands the platform: the way out for a file that fails,
-// its state as JSON and its screen as a BMP for the harness.
+// The launcher-wide state, and what the launcher hands the platform: its state as JSON and its screen as
+// a BMP for the harness.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,15 +13,6 @@
 LauncherState launcher;
 
 namespace {
-
-// A missing or short palette file: the kit closed, the memory back, the file's own line.
-void FileFailureExit(const std::string& line) {
-  CloseKit();
-  TakeHeapBack();
-  std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
-  std::exit(1);
-}
 
 bool WriteScreen(const std::string& hostPath) {
   const uint8_t* screen = LayerPixels(0);
@@ -61,7 +52,6 @@ std::string LauncherStateJson() {
 bool LauncherFrameEnd() { return HarnessShouldQuit(); }
 
 void InstallLauncherHooks() {
-  SetFileFailureHandler(FileFailureExit);
   SetHarnessStateWriter(LauncherStateJson);
   SetHarnessScreenWriter(WriteScreen);
 }

@@ -134,7 +134,8 @@ TEST(LauncherE2e, WithSoundOffNoSoundFileIsOpened) {
   loud.frames = 1;
   const e2e::Result l = e2e::RunProgram(sandbox, loud);
   EXPECT_EQ(l.exitCode, 1);
-  EXPECT_EQ(e2e::LastLine(l.output), Padded("Unable to open file"));
+  // The line names the file, then the kit's own text.
+  EXPECT_EQ(e2e::LastLine(l.output), "DATA\\SFX\\logo.wav: " + Padded("Unable to open file"));
 }
 
 TEST(LauncherE2e, AMissingSecondAnimationEndsAfterTheFirstAndItsFade) {
@@ -148,7 +149,7 @@ TEST(LauncherE2e, AMissingSecondAnimationEndsAfterTheFirstAndItsFade) {
                              "ms shot fading\n";
   const e2e::Result r = e2e::RunProgram(sandbox, LauncherRun(sandbox, {"NOSFX"}, script));
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(e2e::LastLine(r.output), Padded("Unable to open file"));
+  EXPECT_EQ(e2e::LastLine(r.output), "DATA\\FLIS\\3d.fli: " + Padded("Unable to open file"));
   // The logo played to its end, and the fade that follows it ran before the failure.
   ASSERT_TRUE(e2e::FileExists(r.Dump("playing.bmp")));
   ASSERT_TRUE(e2e::FileExists(r.Dump("fading.bmp"))) << "the launcher was gone when the fade should run";
@@ -265,7 +266,8 @@ TEST(LauncherE2e, QuitScreamsWithSoundAndFadesToRedWhateverEscDoes) {
       EXPECT_TRUE(Heard(heard, scream)) << "no scream";
       EXPECT_TRUE(Heard(heard, click)) << "no click";
     } else {
-      EXPECT_FALSE(e2e::FileExists(audio)) << "sound was started with NOSFX";
+      // The capture is made at start; with NOSFX nothing is ever mixed into it: a header and no samples.
+      EXPECT_EQ(e2e::ReadBytes(audio).size(), 44u) << "sound was started with NOSFX";
     }
   }
 }
