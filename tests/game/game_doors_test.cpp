@@ -2,6 +2,8 @@
 // sounds, the closing after eight seconds and at midnight, MoveDoor, and the prompt of the three keys.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -33,7 +35,8 @@ void SetClock(double seconds) {
 // The sound calls made since the last call, as "PLAY slot voice" and "STOP voice".
 class SoundCalls {
  public:
-  SoundCalls() : path_(::testing::TempDir() + "doors_sound_log.txt") {
+  // A file of its own per test process: ctest runs the tests of this program side by side.
+  SoundCalls() : path_(::testing::TempDir() + "doors_sound_log_" + std::to_string(::getpid()) + ".txt") {
     setenv("BRASK_SOUNDLOG", path_.c_str(), 1);
     SoundLogReset();
     std::ofstream(path_, std::ios::trunc).flush();
