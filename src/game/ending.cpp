@@ -15,18 +15,25 @@ namespace {
 
 bool complete = false;
 
-// Waits a retrace at a time, so the window stays drawn and the clock moves; false when the program is
-// asked to quit meanwhile (the window closed, or the harness ending the run).
-bool WaitWhile(bool (*condition)()) {
-  while (condition()) {
-    if (HarnessShouldQuit()) return false;
-    WaitRetrace(1);
+// Every key still down (the Insert that ended the level, a key the player still holds) is let go first,
+// and the presses no frame has read are forgotten with them: the prompt waits for a new press.
+void LetGoOfEveryKey() {
+  for (int16_t k = 1; k < 128; ++k) {
+    if (KeyDown(k) != 0) WaitKeyReleased(k);
   }
-  return true;
 }
 
-bool KeysHeld() { return AnyKeyDown(); }
-bool NoKeyPressed() { return !AnyKeyDown(); }
+// A retrace at a time, so the window stays drawn and the clock moves, until a key is pressed and let go
+// (or the program is asked to quit: the window closed, the harness ending the run).
+void WaitForAKey() {
+  while (!HarnessShouldQuit()) {
+    if (AnyKeyDown()) {
+      InKey();
+      return;
+    }
+    WaitRetrace(1);
+  }
+}
 
 }  // namespace
 
@@ -42,14 +49,13 @@ void ShowEnding(int16_t levelsPlayed) {
   ClearLayer(0);
   // The picture is the ending's only file: without it the words stand on black and the game still ends well.
   LoadImage(0, 32, 0, "DATA\\LOADS\\end.bsv", game.palette.data());
-  PrintText(0, "The game is complete", kCentreText, 152, NearestColour(63, 50, 10));
-  PrintText(0, "Levels played: " + NumberText(levelsPlayed), kCentreText, 168, NearestColour(50, 50, 50));
-  PrintText(0, "Press a key", kCentreText, 186, NearestColour(20, 40, 63));
+  // The lines stand where the loading screen has its own, in its colours.
+  PrintText(0, "The game is complete", kCentreText, 150, 111);
+  PrintText(0, "Levels played: " + NumberText(levelsPlayed), kCentreText, 170, 45);
+  PrintText(0, "Press a key", kCentreText, 190, 206);
   complete = true;
-  // The keys that ended the level are let go first, so that the prompt waits for a new press.
-  if (!WaitWhile(KeysHeld)) return;
-  if (!WaitWhile(NoKeyPressed)) return;
-  WaitWhile(KeysHeld);
+  LetGoOfEveryKey();
+  WaitForAKey();
 }
 
 bool GameComplete() { return complete; }
