@@ -18,7 +18,8 @@
 
 namespace gameplay_test {
 
-SoundCalls::SoundCalls() : path_(::testing::TempDir() + "weapons_sound_log.txt") {
+// One log a process: ctest runs the tests of one program side by side.
+SoundCalls::SoundCalls() : path_(::testing::TempDir() + "weapons_sound_log_" + std::to_string(::getpid()) + ".txt") {
   std::filesystem::remove(path_);
   setenv("BRASK_SOUNDLOG", path_.c_str(), 1);
   SoundLogReset();

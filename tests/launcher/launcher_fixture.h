@@ -32,7 +32,8 @@ class LauncherTest : public ::testing::Test {
     if (script.empty()) {
       unsetenv("BRASK_SCRIPT");
     } else {
-      const std::string path = ::testing::TempDir() + "launcher_script.txt";
+      // One script a process: ctest runs the tests of one program side by side.
+      const std::string path = ::testing::TempDir() + "launcher_script_" + std::to_string(::getpid()) + ".txt";
       std::ofstream(path) << script;
       setenv("BRASK_SCRIPT", path.c_str(), 1);
     }
