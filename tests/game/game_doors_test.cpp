@@ -312,6 +312,22 @@ TEST_F(DoorTest, TheDoorClosesEightSecondsAfterOpeningGiveOrTakeTheRounding) {
   }
 }
 
+// The doors move in the order 23, 21, 22, 20: with 23 and 22 starting to close and 21 and 20 ending their
+// opening in one frame, their sounds come in that order.
+TEST_F(DoorTest, DoorsMoveInTheirOrder) {
+  SoundCalls sounds;
+  for (int16_t d : {int16_t{23}, int16_t{22}}) {
+    game.doorOpen[d] = 1;
+    game.doorOpenTime[d] = RoundHalfEven(ClockSeconds()) - 20;
+  }
+  for (int16_t d : {int16_t{21}, int16_t{20}}) game.doorCounter[d] = 1;
+  AnimateDoors();
+  EXPECT_EQ(sounds.Take(), (Calls{"PLAY 9 3", "PLAY 21 2",     // 23 starts closing
+                                  "PLAY 21 2", "PLAY 11 3",    // 21 is open
+                                  "PLAY 9 3", "PLAY 21 2",     // 22 starts closing
+                                  "PLAY 21 2", "PLAY 11 3"}));  // 20 is open
+}
+
 TEST_F(DoorTest, AcrossMidnightTheDoorClosesAtOnce) {
   SetClock(86399.2);
   StandBeforeDoor20();

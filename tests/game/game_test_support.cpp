@@ -74,6 +74,9 @@ void LetGo(std::initializer_list<int16_t> keys) {
 
 void LetGoAll() {
   for (int k = 1; k < 128; ++k) KitKeyEvent(k, false);
+  // A press no frame read stays latched for the next frame's read; no frame tick comes here to end it, so
+  // the next test would see it: waiting for the release (already done) forgets it.
+  for (int16_t k = 1; k < 128; ++k) WaitKeyReleased(k);
 }
 
 void PutSprite(int s, int16_t corner3, int16_t a4, int16_t a5, int16_t a6, int16_t kind) {
