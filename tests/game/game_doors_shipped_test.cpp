@@ -136,10 +136,18 @@ TEST_F(ShippedDoorsTest, EveryDoorOpensFromBothSidesIsWalkedThroughAndClosesAgai
         const int16_t across = static_cast<int16_t>((t[0] + t[1]) / 2);
         const int16_t along = static_cast<int16_t>(t[2] + s.zoneFromA[static_cast<size_t>(side)]);
         const int slab = t[2] + s.slabFromA;
-        game.cameraX = s.alongX ? along : across;
-        game.cameraZ = s.alongX ? across : along;
         game.cameraYaw = s.yaw[static_cast<size_t>(side)];
-        ASSERT_FALSE(Blocked()) << "the middle of the zone is not free floor";
+        // The middle of the zone, or the free floor in it nearest the middle (the door's strip, or a wall
+        // behind the door's own cell, can reach past the middle).
+        for (int step = 0; step <= 18; ++step) {
+          const int offset = (step % 2 == 0 ? 1 : -1) * 5 * ((step + 1) / 2);
+          const auto at = static_cast<int16_t>(along + offset);
+          game.cameraX = s.alongX ? at : across;
+          game.cameraZ = s.alongX ? across : at;
+          if (!Blocked()) break;
+        }
+        ASSERT_FALSE(Blocked()) << "no free floor in the zone";
+        ASSERT_EQ(TriggerTest(d), 22) << "standing in the zone at X " << game.cameraX << " Z " << game.cameraZ;
         const std::vector<std::array<int16_t, 3>> closed = DoorVertices();
 
         // Up to the door: it stops the player inside the zone.

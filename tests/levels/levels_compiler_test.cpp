@@ -196,6 +196,43 @@ TEST_F(ShippedLevels, EveryPartCompilesAndPairsUp) {
 }
 
 // Every part, entered directly, starts on free floor with room to walk north.
+// An open door has stepped 10 units out of its cell's side and slid 100 into its pocket: there it rests
+// inside the pocket, at least 10 units behind the pocket's faces on both sides, so the wall hides it
+// (flush with a face, the painter's order showed it through the wall). Door 23's strip leaves no room for
+// that: its open slab stands 4 units proud of the pocket's east face.
+TEST_F(ShippedLevels, OpenDoorsRestInsideTheirPockets) {
+  ASSERT_TRUE(ok) << message;
+  constexpr int kOpen[4][2] = {{100, 10}, {-10, -100}, {-100, -10}, {10, 100}};  // (dx, dz) once open
+  int doors = 0;
+  for (const CompiledPart& p : parts) {
+    for (int code = 20; code <= 23; ++code) {
+      const auto& ini = p.ini.door[static_cast<size_t>(code - 20)];
+      if (ini[3] == 0) continue;
+      const DoorRule& rule = kDoorRules[code - 20];
+      const int r = ini[3] + rule.pocketDr, c = ini[4] + rule.pocketDc;
+      const int x0 = CellLeft(c), z0 = CellBottom(r, p.header.rows);
+      const int margin = code == 23 ? -4 : 10;
+      std::set<int16_t> corners;
+      for (const TriangleRecord& t : p.doorTriangles) {
+        if (t.w[6] == code) corners.insert({t.w[0], t.w[1], t.w[2]});
+      }
+      ASSERT_FALSE(corners.empty()) << p.source.file << " door " << code;
+      for (int16_t k : corners) {
+        const VertexRecord& v = p.doorVertices[static_cast<size_t>(k)];
+        const int x = v.x + kOpen[code - 20][0], z = v.z + kOpen[code - 20][1];
+        // Across the slab it keeps the margin; along it, it spans the pocket from edge to edge.
+        const int across = rule.acrossX ? x - x0 : z - z0;
+        const int along = rule.acrossX ? z - z0 : x - x0;
+        EXPECT_TRUE(across >= margin && across <= 100 - margin && along >= 0 && along <= 100)
+            << p.source.file << " door " << code << " rests at X " << x << " Z " << z << ", pocket X " << x0
+            << ".." << x0 + 100 << " Z " << z0 << ".." << z0 + 100;
+      }
+      ++doors;
+    }
+  }
+  EXPECT_GT(doors, 0);
+}
+
 TEST_F(ShippedLevels, EveryPartStartsInTheOpen) {
   ASSERT_TRUE(ok) << message;
   for (const CompiledPart& p : parts) {

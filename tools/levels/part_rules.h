@@ -9,7 +9,10 @@
 
 // A door closes one side of its cell: 20 the +Z side (top of the map), 21 the -X side, 22 the -Z side,
 // 23 the +X side. Its slab lies in the strip the collision map blocks, first steps 10 units out of its
-// cell's side, then slides 100 along it into the pocket cell, which must be solid.
+// cell's side, then slides 100 along it into the pocket cell, which must be solid. Doors 20, 21 and 22 lie
+// deep enough in their strip that the open door rests well inside the pocket, behind the pocket's face on
+// the side it stepped to (flush with that face, it showed through the wall); door 23's strip is too narrow
+// for that, and its open slab stands 4 units proud of the pocket's face.
 struct DoorRule {
   int beyondDr, beyondDc;   // the cell on the other side of the door
   int pocketDr, pocketDc;   // where the open door rests
@@ -18,9 +21,9 @@ struct DoorRule {
   int line;                 // TriggerTest's A, from the same edge
 };
 constexpr DoorRule kDoorRules[4] = {
-    {-1, 0, 0, 1, false, 80, 90, 185},   // 20: the line Z = A - 100 runs through the slab
-    {0, -1, 1, 0, true, 10, 20, -85},    // 21: X = A + 100
-    {1, 0, 0, -1, false, 10, 20, -85},   // 22: Z = A + 100
+    {-1, 0, 0, 1, false, 65, 75, 170},   // 20: the line Z = A - 100 runs through the slab
+    {0, -1, 1, 0, true, 23, 33, -72},    // 21: X = A + 100
+    {1, 0, 0, -1, false, 25, 35, -70},   // 22: Z = A + 100
     {0, 1, -1, 0, true, 86, 94, 190},    // 23: X = A - 100 (its strip is one pixel narrower)
 };
 
