@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "game/enemy_states.h"
 #include "platform/kit.h"
 #include "platform/xms.h"
 #include "render/scene.h"
@@ -25,6 +26,7 @@ inline bool StartMachine() {
   XmsInit();
   ResetGameState();
   AllocateGameMemory(game);
+  SetSpriteActions(kGameSpriteActions);
   return true;
 }
 

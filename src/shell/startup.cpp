@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "game/enemy_states.h"
 #include "platform/clock.h"
 #include "platform/kit.h"
 #include "platform/program.h"
@@ -106,11 +107,12 @@ void StartUp(bool realTimeClock) {
   if (InitVideo() != 0) FatalError();
   InstallKeyboard();
 
-  // 7-9. Palette, random numbers, frame timer.
+  // 7-9. Palette, random numbers, frame timer; the game steps the sprites the renderer draws.
   SetPalette(game.palette.data());
   SeedRandom(ClockSeed());
   if (realTimeClock) UseRealTimeClock();
   SetFrameRate(30);
+  SetSpriteActions(kGameSpriteActions);
 
   // 10-11. Extended memory; a machine without enough of it fails later, on the first move.
   XmsInit();
