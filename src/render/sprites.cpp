@@ -5,7 +5,7 @@
 #include "platform/arith.h"
 #include "platform/kit.h"
 #include "render/paint_list.h"
-#include "render/sprite_tables.h"
+#include "rules/sprite_sheet.h"
 #include "state/game_state.h"
 
 namespace {
@@ -61,28 +61,15 @@ int16_t StaticWidth(const StaticSprite& s, const Placement& p) {
 }
 
 void DrawStatic(int16_t kind, const Placement& p) {
-  for (const StaticSprite& s : kStaticSprites) {
-    if (kind < s.firstKind || kind > s.lastKind) continue;
-    PutPicture(s.layer, s.rect, StaticX(s, p), p.y3, StaticWidth(s, p), p.h);
-    return;
-  }
+  if (const StaticSprite* s = FindStaticSprite(kind)) PutPicture(s->layer, s->rect, StaticX(*s, p), p.y3, StaticWidth(*s, p), p.h);
 }
 
 void DrawExplosive(int16_t t, int16_t state, const Placement& p) {
-  for (const ExplosionFrame& f : kExplosionFrames) {
-    if (state < f.firstState || state > f.lastState) continue;
-    const int16_t side = Wrap16(p.h + f.grow);
-    PutPicture(kExplosiveLayer, f.rect, Wrap16(p.x3 - DivTrunc(p.h, 2)), p.y3, side, side);
-    break;
+  if (const ExplosionFrame* f = FindExplosionFrame(state)) {
+    const int16_t side = Wrap16(p.h + f->grow);
+    PutPicture(kExplosiveLayer, f->rect, Wrap16(p.x3 - DivTrunc(p.h, 2)), p.y3, side, side);
   }
   if (actions.stepExplosive != nullptr) actions.stepExplosive(t, state);
-}
-
-const EnemyFrame* FindEnemyFrame(int16_t state) {
-  for (const EnemyFrame& f : kEnemyFrames) {
-    if (state >= f.firstState && state <= f.lastState) return &f;
-  }
-  return nullptr;
 }
 
 void DrawEnemy(int16_t t, int16_t kind, int16_t state, const Placement& p) {
@@ -90,9 +77,8 @@ void DrawEnemy(int16_t t, int16_t kind, int16_t state, const Placement& p) {
   if (frame == nullptr) return;  // 0, 13 and above 24: neither drawn nor advanced
 
   const EnemyPicture& picture = frame->kind[kind - kFirstEnemyKind];
-  const int16_t layer = picture.layer != 0 ? picture.layer : static_cast<int16_t>(kind - 314);
   const int16_t width = picture.den == 0 ? p.h : RoundedFraction(p.h, picture.num, picture.den);
-  PutPicture(layer, picture.rect, RoundedLessHalf(p), p.y3, width, p.h);
+  PutPicture(EnemySheetLayer(picture, kind), picture.rect, RoundedLessHalf(p), p.y3, width, p.h);
   if (actions.stepEnemy != nullptr) actions.stepEnemy(t, kind, state, p.h);
 }
 

@@ -266,10 +266,13 @@ void DrawEnemySheet(SheetBuilder& sheet, int kind) {
   const Style st = StyleOf(kind);
   const bool brute = kind == 322;
   std::vector<State> states;
-  auto add = [&](const char* label, Rect r, double f, Pose p, double elev = 8) {
-    states.push_back({label, r, f, p, elev});
+  // Each picture where the renderer cuts it for that state, at its width factor (square when none).
+  auto add = [&](const char* label, int16_t state, Pose p, double elev = 8) {
+    const EnemyPicture& picture = FindEnemyFrame(state)->kind[kind - kFirstEnemyKind];
+    const double factor = picture.den == 0 ? 1.0 : double(picture.num) / double(picture.den);
+    states.push_back({label, SheetPicture(picture.rect), factor, p, elev});
   };
-  add("stand", {0, 0, 48, 56}, 6.0 / 7, Pose{});
+  add("stand", 1, Pose{});
   Pose w1, w2, w3;
   w1.legL = {22, 4, 12};
   w1.legR = {-16, 4, 28};
@@ -278,25 +281,25 @@ void DrawEnemySheet(SheetBuilder& sheet, int kind) {
   w3.legL = {-16, 4, 28};
   w3.legR = {22, 4, 12};
   w1.lean = w3.lean = 4;
-  add("walk 1", {50, 0, 90, 56}, 5.0 / 7, w1);
-  add("walk 2", brute ? Rect{100, 0, 132, 56} : Rect{100, 0, 140, 56}, brute ? 4.0 / 7 : 5.0 / 7, w2);
-  add("walk 3", {150, 0, 190, 56}, 5.0 / 7, w3);
+  add("walk 1", 3, w1);
+  add("walk 2", 5, w2);
+  add("walk 3", 7, w3);
   Pose aim;
   aim.gun = 1;
   aim.legL = {0, 7, 0};
   aim.legR = {0, 7, 0};
-  add("aim", {200, 0, 232, 56}, 4.0 / 7, aim);
+  add("aim", 9, aim);
   Pose fire = aim;
   fire.flash = true;
   fire.lean = -4;
-  add("fire", {240, 0, 272, 56}, 4.0 / 7, fire);
+  add("fire", 11, fire);
   Pose hurt;
   hurt.gun = 2;
   hurt.lean = -16;
   hurt.blood = true;
   hurt.legL = {10, 6, 20};
   hurt.legR = {-6, 6, 10};
-  add("hurt", {280, 0, 319, 56}, brute ? 4.0 / 7 : 5.0 / 7, hurt);
+  add("hurt", 14, hurt);
   Pose d1;
   d1.gun = 3;
   d1.lean = -22;
@@ -332,23 +335,11 @@ void DrawEnemySheet(SheetBuilder& sheet, int kind) {
   body.handL = {-3, -15, 7};
   body.handR = {2, -14, -6};
   body.pool = true;
-  if (kind == 321) {
-    add("die 1", {0, 100, 40, 156}, 5.0 / 7, d1);
-    add("die 2", {50, 92, 90, 148}, 5.0 / 7, d2);
-    add("die 3", {100, 84, 148, 140}, 6.0 / 7, d3, 12);
-    add("die 4", {150, 76, 198, 132}, 6.0 / 7, d4, 14);
-  } else if (kind == 322) {
-    add("die 1", {0, 100, 40, 164}, 5.0 / 7, d1);
-    add("die 2", {50, 100, 90, 156}, 5.0 / 7, d2);
-    add("die 3", {100, 84, 148, 140}, 6.0 / 7, d3, 12);
-    add("die 4", {150, 76, 198, 132}, 6.0 / 7, d4, 14);
-  } else {
-    add("die 1", {0, 100, 40, 156}, 6.0 / 7, d1);
-    add("die 2", {50, 92, 98, 148}, 5.0 / 7, d2);
-    add("die 3", {100, 92, 140, 148}, 5.0 / 7, d3, 12);
-    add("die 4", {150, 84, 198, 140}, 6.0 / 7, d4, 14);
-  }
-  add("body", {200, 68, 248, 124}, 1.0, body, 18);
+  add("die 1", 16, d1);
+  add("die 2", 18, d2);
+  add("die 3", 20, d3, 12);
+  add("die 4", 22, d4, 14);
+  add("body", 24, body, 18);
   for (const State& s : states) {
     SpritePut put;
     put.worldHeight = 57;
