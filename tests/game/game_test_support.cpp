@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "game/collision_map.h"
+#include "game/enemy_states.h"
 #include "game/input.h"
 #include "platform/kit.h"
 #include "platform/machine.h"
@@ -50,6 +51,7 @@ void FreshState(int16_t rows, int16_t cols) {
   game.currentLevel = 1;
   game.currentPart = 1;
   for (int16_t l = 0; l <= 13; ++l) ClearLayer(l);
+  SetSpriteActions(kGameSpriteActions);
   LetGoAll();
 }
 
