@@ -39,6 +39,11 @@ void StepEnemy(int16_t t, int16_t kind, int16_t state, int16_t h) {
     case 3:
     case 5:
     case 7:
+      // A walking enemy rolls for an attack too, but walks on: the state the roll writes is replaced at
+      // once by the next walking state, so only its sound is heard (slot 28, when it comes out for an attack
+      // and the enemy is more than 30 pixels tall). The approaching enemy is heard before it fires, and every
+      // walking step draws one random number.
+      EnemyDecide(t, h);
       MoveSprite(t, ReadSprite(t).w[3]);
       SetSpriteState(Wrap16(state + 1), t);
       return;

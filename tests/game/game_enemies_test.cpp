@@ -361,5 +361,55 @@ TEST_F(Enemies, AStrikeTakesHealthBelowZero) {
   EXPECT_GE(game.health, -14);
 }
 
+
+// Walking frames 3, 5 and 7 roll as well: only the roll's sound comes of it, the walk goes on, and each
+// roll takes one number from the generator.
+TEST_F(Enemies, TheRollInAWalkingFrameOnlySoundsAndTheWalkGoesOn) {
+  struct Case {
+    int16_t state, h;
+    bool mayAttack;
+  };
+  constexpr Case kCases[] = {{3, 31, true}, {5, 57, true}, {7, 31, true}, {3, 30, false}, {5, 12, false}};
+  for (const Case& c : kCases) {
+    SoundCapture sounds;
+    int expectedAims = 0;
+    for (int i = 0; i < 200; ++i) {
+      PlaceEnemy(1, 321, 1000, 650, c.state, 1);
+      // The same seed again: the first number decides, as EnemyDecide draws it.
+      SeedRandom(static_cast<uint32_t>(i));
+      const bool attackRoll = RandomUniform() * 2 < 1;
+      const double next = RandomUniform();
+      SeedRandom(static_cast<uint32_t>(i));
+      StepEnemy(1, 321, c.state, c.h);
+      ASSERT_EQ(State(), c.state + 1) << "state " << c.state;
+      ASSERT_EQ(Direction(), 1);
+      ASSERT_EQ(Feet().x, 1010);
+      ASSERT_EQ(RandomUniform(), next) << "one number a walking step";
+      if (attackRoll && c.mayAttack) ++expectedAims;
+    }
+    const auto played = sounds.Played();
+    EXPECT_EQ(static_cast<int>(played.size()), expectedAims) << "state " << c.state << " h " << c.h;
+    for (const auto& p : played) EXPECT_EQ(p, (std::pair<int, int>{28, 5}));
+    if (c.mayAttack) {
+      EXPECT_GT(expectedAims, 60);
+    }
+  }
+}
+
+// The generator is the game's one: a seed gives the same rolls again.
+TEST_F(Enemies, TheSameSeedGivesTheSameAttacks) {
+  auto run = [&] {
+    SeedRandom(99);
+    std::vector<int16_t> states;
+    PlaceEnemy(1, 322, 1000, 650, 2);
+    for (int i = 0; i < 40; ++i) {
+      EnemyDecide(1, 40);
+      states.push_back(State());
+    }
+    return states;
+  };
+  EXPECT_EQ(run(), run());
+}
+
 }  // namespace
 }  // namespace gameplay_test
