@@ -51,8 +51,11 @@ void DrawStatusBar() {
     PrintText(kBarLayer, std::to_string(game.ammo[static_cast<size_t>(game.currentWeapon)]), 175, 182, 187);
   }
 
+  // A strike can take health well below zero in the frame before the player falls: below zero it shows as
+  // zero, so the face never goes missing.
+  const int16_t shown = game.health < 0 ? int16_t{0} : game.health;
   for (const Face& face : kFaces) {
-    if (game.health < face.lowest || game.health > face.highest) continue;
+    if (shown < face.lowest || shown > face.highest) continue;
     Cut(face.picture);
     PutBlock(kBarLayer, 80, 168, game.spriteBuffer);
     break;
