@@ -16,6 +16,7 @@
 
 #include "e2e/e2e_support.h"
 #include "game/collision_map.h"
+#include "game/enemies.h"
 #include "game/input.h"
 #include "game_test_support.h"
 #include "platform/clock.h"
@@ -437,6 +438,50 @@ TEST(GameplaySoak, EnemiesStayOnTheFloorThroughRandomPlay) {
   EXPECT_EQ(total.inBox, 0);
   EXPECT_EQ(total.offMap, 0);
   EXPECT_GT(total.walks, 100) << "the enemies were hardly seen";
+}
+
+
+// Where each enemy of the shipped levels is placed it can set off toward the player from almost anywhere in
+// its part: an enemy boxed in by an obstacle and a wall next to it would stand there for most of the game.
+TEST(GameplaySoak, EveryShippedEnemyCanSetOffFromWhereItStands) {
+  if (!e2e::GameDirReady()) GTEST_SKIP() << "no game directory yet at " << e2e::GameDir();
+  e2e::Sandbox sandbox;
+  const auto parts = ShippedParts(sandbox.Path("DATA"));
+  const fs::path home = fs::current_path();
+  fs::current_path(sandbox.Dir());
+  StartKitOnce();
+  FreshState(1, 1);
+  for (const auto& [level, part] : parts) {
+    game.currentLevel = 0;
+    game.currentPart = 0;
+    LoadLevelPart(level, part);
+    for (int16_t s = 1; s <= game.spriteCount; ++s) {
+      int16_t w[7];
+      XmsToHost(w, game.xmsSprites, 16u * static_cast<uint32_t>(s), 14);
+      if (w[6] < 321 || w[6] > 323) continue;
+      int tried = 0, found = 0;
+      for (int r = 2; r < game.mapRows; ++r) {
+        for (int c = 2; c < game.mapCols; ++c) {
+          if (game.levelMap[r][c] != 0) continue;
+          game.cameraX = static_cast<int16_t>(100 * c - 92);  // the middle of the cell
+          game.cameraZ = static_cast<int16_t>(100 * (game.mapRows - r) + 50);
+          int16_t ready[7];
+          std::copy(w, w + 7, ready);
+          ready[5] = 2;
+          XmsFromHost(game.xmsSprites, 16u * static_cast<uint32_t>(s), ready, 14);
+          EnemyChooseDirection(s);
+          int16_t after[7];
+          XmsToHost(after, game.xmsSprites, 16u * static_cast<uint32_t>(s), 14);
+          ++tried;
+          if (after[5] == 3) ++found;
+        }
+      }
+      XmsFromHost(game.xmsSprites, 16u * static_cast<uint32_t>(s), w, 14);
+      EXPECT_GE(found * 10, tried * 8) << "level " << level << " part " << part << " enemy " << s << " (kind " << w[6]
+                                       << "): a way from only " << found << " of " << tried << " places";
+    }
+  }
+  fs::current_path(home);
 }
 
 }  // namespace
