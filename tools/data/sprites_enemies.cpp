@@ -359,8 +359,8 @@ void DrawEnemySheet(SheetBuilder& sheet, int kind) {
   Pose body = d4;
   body.fall = 90;
   body.lean = 0;
-  body.legL = {10, 2, 20};
-  body.legR = {-5, 2, 15};
+  body.legL = {10, 8, 20};
+  body.legR = {-5, 14, 15};
   body.handL = {-3, -15, 7};
   body.handR = {2, -14, -6};
   body.pool = true;
