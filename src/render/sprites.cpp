@@ -1,5 +1,5 @@
 // Sprite pictures cut from the sheets and scaled onto the frame at the sprite's projected height; drawing an
-// explosive object or an enemy also moves it on by one step of its animation.
+// explosive object or an enemy also hands it to the game's step for it (SpriteActions).
 #include "render/sprites.h"
 
 #include "platform/arith.h"
