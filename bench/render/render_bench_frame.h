@@ -10,12 +10,12 @@
 
 #include <unistd.h>
 
-#include "game/enemy_states.h"
 #include "platform/kit.h"
 #include "platform/xms.h"
 #include "render/scene.h"
 #include "render/status_bar.h"
 #include "state/game_state.h"
+#include "shell/shell.h"
 
 namespace render_bench {
 
@@ -26,7 +26,7 @@ inline bool StartMachine() {
   XmsInit();
   ResetGameState();
   AllocateGameMemory(game);
-  SetSpriteActions(kGameSpriteActions);
+  InstallGameHooks();
   return true;
 }
 

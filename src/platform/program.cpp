@@ -6,18 +6,27 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <vector>
 
 #include "platform/dos_file.h"
+#include "platform/machine.h"
 
 namespace {
 
 std::vector<std::string> arguments;
+std::string programDir = ".";  // where this program was started from; the program it starts is beside it
 
 }  // namespace
 
 void SetProgramArguments(int argc, char** argv) {
   arguments.clear();
+  programDir = ".";
+  if (argc > 0 && argv[0] != nullptr) {
+    const std::string self = argv[0];
+    const size_t slash = self.rfind('/');
+    if (slash != std::string::npos) programDir = slash == 0 ? "/" : self.substr(0, slash);
+  }
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
 }
 
@@ -42,7 +51,15 @@ void StartProgram(const std::string& program, const std::string& tail) {
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (ext == ".exe" || ext == ".com") name.resize(name.size() - 4);
   }
-  const std::string path = "./" + HostPath(name);
+  // The harness's BRASK_EXEC: the start is written down instead of performed, and the program ends.
+  if (const char* record = std::getenv("BRASK_EXEC"); record != nullptr && *record != '\0') {
+    std::ofstream out(record, std::ios::binary | std::ios::trunc);
+    out << program << (tail.empty() ? "" : " ") << tail << "\n";
+    out.close();
+    std::exit(out ? 0 : 1);
+  }
+  const std::string path =
+      programDir == "." ? "./" + HostPath(name) : (programDir == "/" ? "" : programDir) + "/" + name;
   std::vector<std::string> words{path};
   size_t i = 0;
   while (i < tail.size()) {
@@ -54,6 +71,20 @@ void StartProgram(const std::string& program, const std::string& tail) {
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
+  // The next program opens its window where ours was, at its size and full-screen state.
+  const std::string placement = MachineWindowPlacement();
+  if (!placement.empty()) ::setenv("BRASK_WINDOW", placement.c_str(), 1);
   std::fflush(nullptr);
   ::execv(path.c_str(), argv.data());
+}
+
+std::string UpperCaseTail(const std::string& tail) {
+  size_t start = 0;
+  while (start < tail.size() && tail[start] == ' ') ++start;
+  std::string text;
+  for (size_t i = start; i < tail.size(); ++i) {
+    const char c = tail[i];
+    text += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return text;
 }

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "game/enemy_states.h"
 #include "platform/clock.h"
+#include "platform/harness_internal.h"
 #include "platform/kit.h"
 #include "platform/program.h"
 #include "platform/xms.h"
@@ -27,8 +27,7 @@ WarpTarget StartLevel() {
   std::string reason;
   const std::optional<WarpTarget> target = ParseWarp(warp, reason);
   if (!target) {
-    std::fprintf(stderr, "BRASK_WARP=%s: %s\n", warp.c_str(), reason.c_str());
-    std::exit(2);
+    HarnessStop("BRASK_WARP=" + warp + ": " + reason);
   }
   return *target;
 }
@@ -36,13 +35,7 @@ WarpTarget StartLevel() {
 }  // namespace
 
 std::string NormaliseCommandLine(const std::string& tail) {
-  size_t start = 0;
-  while (start < tail.size() && tail[start] == ' ') ++start;
-  std::string text;
-  for (size_t i = start; i < tail.size(); ++i) {
-    const char c = tail[i];
-    text += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  }
+  std::string text = UpperCaseTail(tail);
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }
@@ -107,12 +100,11 @@ void StartUp(bool realTimeClock) {
   if (InitVideo() != 0) FatalError();
   InstallKeyboard();
 
-  // 7-9. Palette, random numbers, frame timer; the game steps the sprites the renderer draws.
+  // 7-9. Palette, random numbers, frame timer.
   SetPalette(game.palette.data());
   SeedRandom(ClockSeed());
   if (realTimeClock) UseRealTimeClock();
   SetFrameRate(30);
-  SetSpriteActions(kGameSpriteActions);
 
   // 10-11. Extended memory; a machine without enough of it fails later, on the first move.
   XmsInit();

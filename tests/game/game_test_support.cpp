@@ -4,12 +4,13 @@
 #include <cstdlib>
 
 #include "game/collision_map.h"
-#include "game/enemy_states.h"
+#include "game/gameplay_step.h"
 #include "game/input.h"
 #include "platform/kit.h"
 #include "platform/machine.h"
 #include "platform/xms.h"
 #include "state/game_state.h"
+#include "shell/shell.h"
 
 namespace gameplay_test {
 
@@ -29,6 +30,7 @@ void StartKitOnce() {
   InstallKeyboard();
   XmsInit();
   AllocateGameMemory(handles);
+  InstallGameHooks();
   started = true;
 }
 
@@ -51,7 +53,6 @@ void FreshState(int16_t rows, int16_t cols) {
   game.currentLevel = 1;
   game.currentPart = 1;
   for (int16_t l = 0; l <= 13; ++l) ClearLayer(l);
-  SetSpriteActions(kGameSpriteActions);
   LetGoAll();
 }
 
