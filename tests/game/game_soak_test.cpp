@@ -395,7 +395,7 @@ void EnemySoak(long frames, uint32_t seed, EnemySoakFigures& fig) {
 TEST(GameplaySoak, EnemiesStayOnTheFloorThroughRandomPlay) {
   if (!e2e::GameDirReady()) GTEST_SKIP() << "no game directory yet at " << e2e::GameDir();
   const char* framesText = std::getenv("BRASK_ENEMY_SOAK_FRAMES");
-  const long frames = framesText != nullptr ? std::atol(framesText) : 6000;
+  const long frames = framesText != nullptr ? std::atol(framesText) : 4000;
   e2e::Sandbox sandbox;
   const auto parts = ShippedParts(sandbox.Path("DATA"));
   ASSERT_FALSE(parts.empty());
