@@ -225,8 +225,7 @@ void AnimateDoors() {
 }
 
 void CheckLevelEnd() {
-  const int32_t keys = game.keyHeld[1] + game.keyHeld[2] + game.keyHeld[3];
-  if (keys != 3) return;
+  if (Wrap16(game.keyHeld[1] + game.keyHeld[2] + game.keyHeld[3]) != 3) return;
   PrintText(1, "Press [INSERT] to end level", kCentreText, 2, NearestColour(0, 10, 40));
   if (KeyDown(kKeyInsert) == 0) return;
 
