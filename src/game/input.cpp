@@ -2,6 +2,9 @@
 // that GameplayStep integrates from the speeds.
 #include "game/input.h"
 
+#include <algorithm>
+
+#include "game/collision_map.h"
 #include "game/doors.h"
 #include "game/weapons.h"
 #include "platform/arith.h"
@@ -174,6 +177,35 @@ constexpr KeyRow kKeyTable[] = {
 
 bool Held(int16_t key) { return key != kNoKey && KeyDown(key) != 0; }
 
+// How far a map pixel lies inside a wall: 0 on free floor, 1 on a wall's outermost pixel (where the probes
+// let a player graze), more further in; counted to the nearest free pixel along the four axes, up to 4.
+int WallDepth(int16_t px, int16_t py) {
+  if (GetPixel(2, px, py) != kMapBlocked) return 0;
+  for (int d = 1; d <= 3; ++d) {
+    if (GetPixel(2, static_cast<int16_t>(px - d), py) != kMapBlocked ||
+        GetPixel(2, static_cast<int16_t>(px + d), py) != kMapBlocked ||
+        GetPixel(2, px, static_cast<int16_t>(py - d)) != kMapBlocked ||
+        GetPixel(2, px, static_cast<int16_t>(py + d)) != kMapBlocked) {
+      return d;
+    }
+  }
+  return 4;
+}
+
+// The probes look one map pixel along the motion, rounded to eight directions. A running step (up to 24
+// units, 1.44 pixels) can reach past the pixel the probe saw, and a step at a slant or walking and strafing
+// at once can cross into a pixel no probe looked at: the player can end two pixels deep in a wall, where
+// every probe and every slide then hits and the player is caught for good. A step that would take the
+// player deeper into a wall than its outermost pixel, or deeper than the frame's movement started, is
+// therefore not taken; grazing a wall's outer pixel, as the probes allow, stays as it was.
+void Step(int32_t dx, int32_t dz, int startDepth) {
+  const auto x = Wrap16(game.cameraX + dx);
+  const auto z = Wrap16(game.cameraZ + dz);
+  if (WallDepth(MapX(x), MapY(z)) > std::max(1, startDepth)) return;
+  game.cameraX = x;
+  game.cameraZ = z;
+}
+
 }  // namespace
 
 void ReadPlayerInput() {
@@ -188,11 +220,10 @@ void ReadPlayerInput() {
 // the decay after the move lets the player glide on for a few frames after release.
 void IntegrateMovement() {
   const int16_t yaw = game.cameraYaw;
-  game.cameraZ = Wrap16(game.cameraZ + DivTrunc(game.forwardSpeed * Cos256(yaw), 256));
-  game.cameraX = Wrap16(game.cameraX + DivTrunc(game.forwardSpeed * Sin256(yaw), 256));
   const int16_t h = static_cast<int16_t>((yaw + 90) % 360);
-  game.cameraZ = Wrap16(game.cameraZ + DivTrunc(game.strafeSpeed * Cos256(h), 256));
-  game.cameraX = Wrap16(game.cameraX + DivTrunc(game.strafeSpeed * Sin256(h), 256));
+  const int startDepth = WallDepth(MapX(game.cameraX), MapY(game.cameraZ));
+  Step(DivTrunc(game.forwardSpeed * Sin256(yaw), 256), DivTrunc(game.forwardSpeed * Cos256(yaw), 256), startDepth);
+  Step(DivTrunc(game.strafeSpeed * Sin256(h), 256), DivTrunc(game.strafeSpeed * Cos256(h), 256), startDepth);
 
   if (game.forwardSpeed > 0) --game.forwardSpeed;
   else if (game.forwardSpeed < 0) ++game.forwardSpeed;

@@ -2,6 +2,8 @@
 // two passes, and walking into walls and exits on a real collision map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "game/collision_map.h"
@@ -188,6 +190,56 @@ TEST_F(GameplayTest, TheOverlayMarksThePositionOfTheFrameBeforeMoving) {
   GameplayStep();
   EXPECT_EQ(game.cameraZ, 511);
   EXPECT_EQ(GetPixel(1, mx, my), 0);
+}
+
+}  // namespace
+}  // namespace gameplay_test
+
+namespace gameplay_test {
+namespace {
+
+// How many pixels inside a wall box the pixel lies (0 free), to the nearest free pixel along the axes.
+int DepthInWall(int16_t px, int16_t py) {
+  if (GetPixel(2, px, py) != 201) return 0;
+  for (int d = 1; d <= 3; ++d) {
+    if (GetPixel(2, static_cast<int16_t>(px - d), py) != 201 || GetPixel(2, static_cast<int16_t>(px + d), py) != 201 ||
+        GetPixel(2, px, static_cast<int16_t>(py - d)) != 201 || GetPixel(2, px, static_cast<int16_t>(py + d)) != 201) {
+      return d;
+    }
+  }
+  return 4;
+}
+
+// Running and strafing at once into walls and corners from every heading: the player may graze a wall's
+// outermost pixel, as the probes allow, but is never carried deeper, and can always walk back out.
+TEST_F(GameplayTest, RunningIntoACornerNeverCatchesThePlayer) {
+  for (int16_t yaw = 0; yaw < 360; yaw = static_cast<int16_t>(yaw + 7)) {
+    for (int16_t strafeKey : {kComma, kPeriod}) {
+      SCOPED_TRACE(testing::Message() << "heading " << yaw << " strafe key " << strafeKey);
+      FreshState(8, 8);
+      WallTheEdge();
+      DrawCollisionMap(0, 0, 2);
+      game.cameraX = 400;
+      game.cameraZ = 400;
+      game.cameraYaw = yaw;
+      Hold({kRightShift, kUp, strafeKey});
+      int deepest = 0;
+      for (int f = 0; f < 60; ++f) {
+        Frame();
+        deepest = std::max(deepest, DepthInWall(MapX(game.cameraX), MapY(game.cameraZ)));
+      }
+      LetGoAll();
+      EXPECT_LE(deepest, 1);
+      // Turned towards the middle of the room, the player walks away.
+      const int16_t x = game.cameraX, z = game.cameraZ;
+      const double toMiddle = std::atan2(400.0 - x, 400.0 - z) * 180.0 / 3.14159265358979;
+      game.cameraYaw = static_cast<int16_t>((static_cast<int>(std::lround(toMiddle)) + 360) % 360);
+      Hold({kUp});
+      for (int f = 0; f < 20; ++f) Frame();
+      LetGoAll();
+      EXPECT_GT(std::abs(game.cameraX - x) + std::abs(game.cameraZ - z), 50) << "caught at " << x << ", " << z;
+    }
+  }
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ struct SoakFigures {
 // The soak walks: in place of the use keys (doors and exits have tests of their own) it holds two keys
 // the game does not read, so the random play stays what it was.
 constexpr int16_t kPlayedKeys[] = {kRightShift, kLeft, kRight, kComma, kPeriod, kUp,
-                                   kDown,       kHome, kPageUp, kPageDown, 30 /* A */, 31 /* S */,
+                                   kDown,       kHome, kPageUp, kPageDown, 57 /* Space */, 28 /* Enter */,
                                    2,           3,     4,       35 /* H */, 29 /* Ctrl */};
 
 // Plays the part loaded now.
