@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -17,6 +18,9 @@ std::vector<std::string> arguments;
 }  // namespace
 
 void SetProgramArguments(int argc, char** argv) {
+  // A file-size limit of the host makes a write fail with its reason, as a full disk does, instead of
+  // ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   arguments.clear();
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
 }
