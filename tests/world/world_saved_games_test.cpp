@@ -3,6 +3,7 @@
 // and the game going on when a slot is empty, a file is no saved game or a write fails.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <array>
@@ -557,6 +558,19 @@ TEST_F(SavedGames, AScreenshotThatCannotBeWrittenSaysWhyAndPlayGoesOn) {
     }
   }
   fs::create_directories("DATA/SCREENS");
+
+  // A file-size limit of the host smaller than the picture (SIGXFSZ is ignored since start-up).
+  std::fill(LayerPixels(0), LayerPixels(0) + kLayerBytes, 9);
+  const std::vector<uint8_t> screen = Screen();
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  rlimit limited = old;
+  limited.rlim_cur = 32768;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  TakeScreenshot();
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_EQ(Screen(), WithMessage(screen, "Screen not saved: file too large"));
+  EXPECT_TRUE(Files("DATA/SCREENS").empty());
 }
 
 }  // namespace
