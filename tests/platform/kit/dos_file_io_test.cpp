@@ -282,12 +282,21 @@ TEST_F(DosFileTest, KillsAtRandomMomentsLeaveTheOldPairOrTheNewPair) {
   std::uniform_int_distribution<int> micros(0, 20000);
   int last = 0, notesFound = 0, leftoversFound = 0;
   for (int kill = 0; kill < 150; ++kill) {
+    // The child says when its first pair is in place; the kill comes at a random moment after that.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       int n = Generation("DATA/TEMP/sprv1_1.dat");
+      WriteFilesTogether(Pair(++n));
+      if (::write(ready[1], "1", 1) != 1) ::_exit(1);
       for (;;) WriteFilesTogether(Pair(++n));
     }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
     std::this_thread::sleep_for(std::chrono::microseconds(micros(random)));
     ::kill(child, SIGKILL);
     int status = 0;
@@ -296,12 +305,11 @@ TEST_F(DosFileTest, KillsAtRandomMomentsLeaveTheOldPairOrTheNewPair) {
     leftoversFound += Names("DATA/TEMP").size() > 2;
     RecoverFileWrites("DATA\\TEMP");
     const int v = Generation("DATA/TEMP/sprv1_1.dat"), t = Generation("DATA/TEMP/sprt1_1.dat");
-    ASSERT_GE(v, last) << "kill " << kill;
+    ASSERT_GT(v, last) << "kill " << kill;
     ASSERT_EQ(v, t) << "kill " << kill;
     ASSERT_EQ(Names("DATA/TEMP"), (std::set<std::string>{"sprv1_1.dat", "sprt1_1.dat"})) << "kill " << kill;
     last = v;
   }
   std::printf("150 kills: %d generations written, %d kills after a note, %d with remains of a write\n", last,
               notesFound, leftoversFound);
-  EXPECT_GT(last, 150);
 }
