@@ -15,6 +15,7 @@
 #include "render/scene.h"
 #include "render/status_bar.h"
 #include "state/game_state.h"
+#include "shell/shell.h"
 
 namespace render_bench {
 
@@ -25,6 +26,7 @@ inline bool StartMachine() {
   XmsInit();
   ResetGameState();
   AllocateGameMemory(game);
+  InstallGameHooks();
   return true;
 }
 

@@ -1,11 +1,7 @@
 // The collision map: the level part drawn top-down into layer 2, read back a pixel at a time by the four
-// movement probes and the wall slide, and shown over the view as the map. Also the order of GameplayStep.
+// movement probes and the wall slide, and shown over the view as the map.
 #include "game/collision_map.h"
 
-#include "game/doors.h"
-#include "game/input.h"
-#include "game/items.h"
-#include "game/weapons.h"
 #include "platform/arith.h"
 #include "platform/kit.h"
 #include "platform/xms.h"
@@ -15,7 +11,7 @@
 namespace {
 
 constexpr int16_t kMapLayer = 2;
-constexpr int16_t kBlocked = 201;
+constexpr int16_t kBlocked = kMapBlocked;
 
 // Angles made by subtracting a heading from the probes' base angles are reduced into 0..359.
 int16_t Degrees(int32_t a) { return static_cast<int16_t>(((a % 360) + 360) % 360); }
@@ -23,28 +19,6 @@ int16_t Degrees(int32_t a) { return static_cast<int16_t>(((a % 360) + 360) % 360
 void Box(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour) {
   FillBox(kMapLayer, Wrap16(x1), Wrap16(y1), Wrap16(x2), Wrap16(y2), Wrap16(colour));
 }
-
-// One cell of levelMap as its box, relative to (6c, 6r). Whole cells are 10 by 9 pixels at a pitch of 6,
-// so neighbouring walls overlap; a door is a strip along one side of its cell.
-struct CellBox {
-  int16_t code;
-  int16_t x1, y1, x2, y2;
-};
-constexpr CellBox kCellBoxes[] = {
-    {1, -2, 0, 7, 8},  {24, -2, 0, 7, 8}, {25, -2, 0, 7, 8}, {26, -2, 0, 7, 8}, {27, -2, 0, 7, 8},
-    {20, -2, 0, 7, 3},  // top strip
-    {21, -2, 0, 1, 8},  // left strip
-    {22, -2, 5, 7, 8},  // bottom strip
-    {23, 5, 0, 7, 8},   // right strip
-};
-
-// A wall picture is a thin mark on one side of its cell, chosen by its kind mod 4.
-constexpr CellBox kPictureMarks[] = {
-    {0, 2, 0, 3, 3},
-    {1, -2, 4, 2, 4},
-    {2, 2, 5, 3, 8},
-    {3, 3, 4, 7, 4},
-};
 
 void DrawCells() {
   for (int r = 1; r <= game.mapRows && r <= kMaxMapRows; ++r) {
@@ -59,22 +33,10 @@ void DrawCells() {
 }
 
 void DrawSpriteMark(const int16_t record[7], const int16_t vertex[3]) {
-  const int r = record[3];
-  const int c = record[4];
-  const int state = record[5];
-  const int k = record[6];
-  if (k >= 50 && k <= 58) {
-    const CellBox& m = kPictureMarks[k % 4];
-    Box(6 * c + m.x1, 6 * r + m.y1, 6 * c + m.x2, 6 * r + m.y2, kBlocked);
+  MapBox m;
+  if (SpriteMapBox(record[6], record[5], record[3], record[4], vertex[0], vertex[2], game.mapRows, m)) {
+    Box(m.x1, m.y1, m.x2, m.y2, m.colour);
   }
-  if (k >= 60 && k <= 300) Box(6 * c + 1, 6 * r + 3, 6 * c + 4, 6 * r + 5, kBlocked);
-  if (k >= 321 && k <= 323 && state < 24) {
-    // An enemy walks away from its cell: it is marked where the vertex of its corner 3 stands.
-    const int ex = MapX(vertex[0]);
-    const int ey = MapY(vertex[2]);
-    Box(ex - 1, ey - 1, ex + 1, ey + 1, kBlocked);
-  }
-  if (k >= 301 && k <= 311) Box(6 * c + 1, 6 * r + 3, 6 * c + 4, 6 * r + 5, k - 290);
 }
 
 void DrawSprites() {
@@ -123,12 +85,27 @@ bool In(int16_t a, int16_t lo, int16_t hi) { return a >= lo && a <= hi; }
 
 }  // namespace
 
-int16_t MapX(int16_t x) { return static_cast<int16_t>(RoundHalfEven(x * 6 / 100.0 + 8)); }
+// Forward, backward, right, left: a probe that hits stops its speed for this frame, and the slide takes
+// over the blocked motion.
+void MovementProbes(int16_t mapX, int16_t mapY) {
+  const Probe probes[] = {
+      {&game.forwardSpeed, +1, 540, 256},  // forward
+      {&game.forwardSpeed, -1, 720, 200},  // backward
+      {&game.strafeSpeed, +1, 810, 200},   // right
+      {&game.strafeSpeed, -1, 630, 200},   // left
+  };
+  for (const Probe& p : probes) {
+    const bool runs = p.sign > 0 ? *p.speed > 0 : *p.speed < 0;
+    if (!runs || !ProbeHits(mapX, mapY, p.base, p.divisor)) continue;
+    *p.speed = 0;
+    SlideAlongWall(static_cast<int16_t>(p.base - game.cameraYaw));
+  }
+}
 
-int16_t MapY(int16_t z) { return static_cast<int16_t>(RoundHalfEven((game.mapRows - z / 100.0) * 6 + 7)); }
+int16_t MapY(int16_t z) { return MapY(z, game.mapRows); }
 
 void DrawCollisionMap(int16_t x, int16_t y, int16_t mode) {
-  if (mode == 2) {
+  if (mode == kRedrawMap) {
     ClearLayer(kMapLayer);
     DrawCells();
     DrawSprites();
@@ -151,29 +128,4 @@ void SlideAlongWall(int16_t m) {
     SlidePass(m - 90, m - 1, +1);
     SlidePass(m - 90, m - 180, -1);
   }
-}
-
-void GameplayStep() {
-  // One map position a frame: the probes and the pick-up use it even after a slide has moved the player.
-  const int16_t mapX = MapX(game.cameraX);
-  const int16_t mapY = MapY(game.cameraZ);
-
-  const Probe probes[] = {
-      {&game.forwardSpeed, +1, 540, 256},  // forward
-      {&game.forwardSpeed, -1, 720, 200},  // backward
-      {&game.strafeSpeed, +1, 810, 200},   // right
-      {&game.strafeSpeed, -1, 630, 200},   // left
-  };
-  for (const Probe& p : probes) {
-    const bool runs = p.sign > 0 ? *p.speed > 0 : *p.speed < 0;
-    if (!runs || !ProbeHits(mapX, mapY, p.base, p.divisor)) continue;
-    *p.speed = 0;
-    SlideAlongWall(static_cast<int16_t>(p.base - game.cameraYaw));
-  }
-
-  PickUpCheck(GetPixel(kMapLayer, mapX, mapY));
-  IntegrateMovement();
-  if (game.mapOverlayOn == 1) DrawCollisionMap(mapX, mapY, 1);
-  AnimateDoors();
-  WeaponStep();
 }

@@ -1,14 +1,13 @@
-// The keyboard read once a frame into turning, speeds, toggles and the other commands; the movement that
-// GameplayStep integrates from the speeds; and the scrolling sky panorama in layer 3.
+// The keyboard read once a frame into turning, speeds, toggles and the other commands, and the movement
+// that GameplayStep integrates from the speeds.
 #include "game/input.h"
-
-#include <utility>
 
 #include "game/doors.h"
 #include "game/weapons.h"
 #include "platform/arith.h"
 #include "platform/clock.h"
 #include "platform/kit.h"
+#include "render/panorama.h"
 #include "render/status_bar.h"
 #include "render/trig.h"
 #include "state/game_state.h"
@@ -204,31 +203,5 @@ void IntegrateMovement() {
     game.cameraYaw = static_cast<int16_t>((game.cameraYaw + 10) % 360);
     --game.quickTurnFrames;
     ScrollPanorama(18, +1);
-  }
-}
-
-// The sky is 640 columns wide, the two panorama layers side by side, and wraps around; panoramaColumn is
-// where the view starts in the first of them. It sinks one row for every 7 rows the horizon rises.
-void ScrollPanorama(int16_t count, int16_t direction) {
-  if (KeyDown(kKeyRightShift) != 0) count = Wrap16(count * 2);
-  auto& layers = game.panoramaLayers;
-  for (int16_t i = 0; i < count; ++i) {
-    game.panoramaColumn = Wrap16(game.panoramaColumn + direction);
-    if (game.panoramaColumn == -1) {
-      std::swap(layers[0], layers[1]);
-      game.panoramaColumn = 319;
-    } else if (game.panoramaColumn == 320) {
-      std::swap(layers[0], layers[1]);
-      game.panoramaColumn = 0;
-    }
-  }
-  const int16_t dy = static_cast<int16_t>(RoundHalfEven(game.horizonRow / 7.0 - 30.0));
-  const int16_t col = game.panoramaColumn;
-  // Colour 0 is not copied and layer 3 is not cleared: where the sky is transparent, or where the shifted
-  // bands do not reach, the previous sky stays.
-  for (int16_t y = 0; y < 200; y = static_cast<int16_t>(y + 50)) {
-    const int16_t to = Wrap16(y + dy);
-    CopyRegion(layers[0], col, y, 319, static_cast<int16_t>(y + 49), 3, 0, to);
-    CopyRegion(layers[1], 0, y, col, static_cast<int16_t>(y + 49), 3, static_cast<int16_t>(319 - col), to);
   }
 }

@@ -32,9 +32,11 @@ int16_t PlayFLI(const std::string& fileName, int16_t bufferLayer, int16_t stopKe
   } else {
     ClearLayer(bufferLayer);
   }
+  KitNoteFile(fileName);
   std::vector<uint8_t> file;
-  if (!ReadWholeFile(fileName, file)) {
-    SetKitError(kErrOpenFile);
+  const ReadResult read = ReadFileLimited(fileName, kAnimationFileLimit, file);
+  if (read != ReadResult::kOk) {
+    SetKitError(read == ReadResult::kTooLarge ? kErrBadFormat : kErrOpenFile);
     return 2;
   }
   FliHeader header;

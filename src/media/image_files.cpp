@@ -12,9 +12,11 @@
 int16_t LoadImage(int16_t layer, int16_t x, int16_t y, const std::string& fileName, uint8_t* palette,
                   int16_t* outWidth, int16_t* outHeight) {
   using namespace media;
+  KitNoteFile(fileName);
   std::vector<uint8_t> file;
-  if (!ReadWholeFile(fileName, file)) {
-    SetKitError(kErrOpenFile);
+  const ReadResult read = ReadFileLimited(fileName, kPictureFileLimit, file);
+  if (read != ReadResult::kOk) {
+    SetKitError(read == ReadResult::kTooLarge ? kErrBadFormat : kErrOpenFile);
     return 1;
   }
   PictureHeader header;
@@ -34,6 +36,7 @@ int16_t LoadImage(int16_t layer, int16_t x, int16_t y, const std::string& fileNa
 
 int16_t SaveImage(int16_t layer, int16_t x1, int16_t y1, int16_t x2, int16_t y2, const std::string& fileName,
                   const uint8_t* palette, int16_t format) {
+  KitNoteFile(fileName);
   const int width = x2 - x1 + 1;
   const int height = y2 - y1 + 1;
   std::vector<uint8_t> out;
@@ -68,7 +71,8 @@ int16_t SaveImage(int16_t layer, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
 
 size_t LoadBsaveData(const std::string& fileName, std::span<uint8_t> destination) {
   std::vector<uint8_t> file;
-  if (!ReadWholeFile(fileName, file)) FileFailure(fileName, "File not found");
+  const ReadResult read = ReadFileLimited(fileName, kBsaveFileLimit, file);
+  if (read != ReadResult::kOk) FileFailure(fileName, ReadResultText(read));
   if (file.size() < 7) FileFailure(fileName, "Input past end of file");
   const size_t length = media::Get16(file, 5);
   if (length > destination.size()) FileFailure(fileName, "Data longer than its buffer");

@@ -11,9 +11,11 @@ int16_t LoadSound(int16_t slot, const std::string& fileName) {
     SetKitError(kErrSoundSlot);
     return 6;
   }
+  KitNoteFile(fileName);
   std::vector<uint8_t> file;
-  if (!ReadWholeFile(fileName, file)) {
-    SetKitError(kErrOpenFile);
+  const ReadResult read = ReadFileLimited(fileName, kSoundFileLimit, file);
+  if (read != ReadResult::kOk) {
+    SetKitError(read == ReadResult::kTooLarge ? kErrSoundTooLarge : kErrOpenFile);
     return 1;
   }
   int32_t length = -1;  // set once the slot has been filled

@@ -3,15 +3,14 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <ctime>
 
+#include "platform/harness_internal.h"
 #include "platform/machine.h"
 
 namespace {
 
 constexpr double kDaySeconds = 86400.0;
-constexpr double kHeadlessDefaultClock = 36000.0;
 
 uint64_t randomState = 0x853c49e6748fea9bULL;
 
@@ -31,16 +30,12 @@ double HostTimeOfDay() {
 
 float ClockSeconds() {
   if (!MachineHeadless()) return static_cast<float>(HostTimeOfDay());
-  double start = kHeadlessDefaultClock;
-  if (const char* s = std::getenv("BRASK_CLOCK"); s != nullptr && *s != '\0') start = std::strtod(s, nullptr);
-  const double t = start + static_cast<double>(MachineNow()) / 1e9;
+  const double t = HarnessClockStart() + static_cast<double>(MachineNow()) / 1e9;
   return static_cast<float>(std::fmod(std::fmod(t, kDaySeconds) + kDaySeconds, kDaySeconds));
 }
 
 uint32_t ClockSeed() {
-  if (const char* s = std::getenv("BRASK_SEED"); s != nullptr && *s != '\0') {
-    return static_cast<uint32_t>(std::strtoul(s, nullptr, 10));
-  }
+  if (const int64_t seed = HarnessSeed(); seed >= 0) return static_cast<uint32_t>(seed);
   return static_cast<uint32_t>(static_cast<double>(ClockSeconds()) * 1000.0);
 }
 

@@ -2,6 +2,8 @@
 // the field reader of the level files.
 #include "platform/dos_file.h"
 
+#include "platform/fatal.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
@@ -14,14 +16,6 @@
 #include <cstring>
 
 namespace {
-
-[[noreturn]] void DefaultFailure(const std::string& line) {
-  std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
-  std::exit(1);
-}
-
-FileFailureHandler failureHandler = DefaultFailure;
 
 // The entry of directory dir whose name equals name without regard to case; name itself when none does.
 std::string MatchEntry(const std::string& dir, const std::string& name) {
@@ -150,23 +144,53 @@ std::string HostPath(const std::string& dosPath) {
   return result;
 }
 
-bool ReadWholeFile(const std::string& dosPath, std::vector<uint8_t>& out) {
+const char* ReadResultText(ReadResult result) {
+  switch (result) {
+    case ReadResult::kOk: return "";
+    case ReadResult::kNotFound: return "File not found";
+    case ReadResult::kNotAFile: return "Not a regular file";
+    case ReadResult::kTooLarge: return "File too large";
+    case ReadResult::kReadFailed: return "Cannot read file";
+  }
+  return "Cannot read file";
+}
+
+ReadResult ReadFileLimited(const std::string& dosPath, size_t limit, std::vector<uint8_t>& out) {
   out.clear();
-  std::FILE* f = std::fopen(HostPath(dosPath).c_str(), "rb");
-  if (f == nullptr) return false;
-  uint8_t buffer[65536];
-  bool ok = true;
-  for (;;) {
-    const size_t n = std::fread(buffer, 1, sizeof buffer, f);
-    out.insert(out.end(), buffer, buffer + n);
-    if (n < sizeof buffer) {
-      ok = std::ferror(f) == 0;
-      break;
+  // Opened without blocking, so a pipe with no writer or a device answers at once; only then asked what
+  // it is, so what is checked is what is read.
+  const int fd = ::open(HostPath(dosPath).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::kNotFound : ReadResult::kReadFailed;
+  struct stat st;
+  ReadResult result = ReadResult::kOk;
+  if (::fstat(fd, &st) != 0) {
+    result = ReadResult::kReadFailed;
+  } else if (!S_ISREG(st.st_mode)) {
+    result = ReadResult::kNotAFile;
+  } else if (static_cast<uint64_t>(st.st_size) > limit) {
+    result = ReadResult::kTooLarge;
+  } else {
+    // Read to the end, however the file changes meanwhile, but never past its limit.
+    out.reserve(static_cast<size_t>(st.st_size));
+    uint8_t buffer[65536];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        result = ReadResult::kReadFailed;
+        break;
+      }
+      if (n == 0) break;
+      if (out.size() + static_cast<size_t>(n) > limit) {
+        result = ReadResult::kTooLarge;
+        break;
+      }
+      out.insert(out.end(), buffer, buffer + n);
     }
   }
-  std::fclose(f);
-  if (!ok) out.clear();
-  return ok;
+  ::close(fd);
+  if (result != ReadResult::kOk) out.clear();
+  return result;
 }
 
 bool WriteFileAtomic(const std::string& dosPath, const void* data, size_t size) {
@@ -278,7 +302,7 @@ void RecoverFileWrites(const std::string& dosFolder) {
   // A note means every new file was on disk: those not yet renamed are renamed now.
   const std::string notePath = folder + "/" + kCommitNote;
   std::vector<uint8_t> note;
-  if (ReadWholeFile(notePath, note)) {
+  if (ReadFileLimited(notePath, 1u << 16, note) == ReadResult::kOk) {
     size_t start = 0;
     while (start < note.size()) {
       size_t end = start;
@@ -310,13 +334,7 @@ void RecoverFileWrites(const std::string& dosFolder) {
 
 void SetDiskSpaceForTests(int64_t bytes) { diskSpace = bytes; }
 
-void SetFileFailureHandler(FileFailureHandler handler) { failureHandler = handler != nullptr ? handler : DefaultFailure; }
-
-void FileFailure(const std::string& dosPath, const std::string& problem) {
-  const std::string line = dosPath + ": " + problem;
-  failureHandler(line);
-  DefaultFailure(line);  // a handler that returns still ends the program
-}
+void FileFailure(const std::string& dosPath, const std::string& problem) { FatalExit(dosPath + ": " + problem); }
 
 // ---- The field reader ----
 
@@ -330,7 +348,8 @@ bool IsLineEnd(uint8_t c) { return c == '\r' || c == '\n'; }
 void OpenFieldFile(FieldFile& file, const std::string& dosPath) {
   file.name = dosPath;
   file.pos = 0;
-  if (!ReadWholeFile(dosPath, file.data)) FileFailure(dosPath, "File not found");
+  const ReadResult read = ReadFileLimited(dosPath, kLevelFileLimit, file.data);
+  if (read != ReadResult::kOk) FileFailure(dosPath, ReadResultText(read));
 }
 
 int16_t ReadNumberField(FieldFile& file) {

@@ -9,7 +9,20 @@
 // The host path of a DOS path relative to the current directory; each component is matched without
 // regard to case against what exists, and kept as written where nothing matches (for files to create).
 std::string HostPath(const std::string& dosPath);
-bool ReadWholeFile(const std::string& dosPath, std::vector<uint8_t>& out);
+
+// Why a read failed. A file is read only when it is a regular file (a folder, a device or a pipe is
+// refused at once, never waited on) and no larger than its format can hold.
+enum class ReadResult { kOk, kNotFound, kNotAFile, kTooLarge, kReadFailed };
+// "File not found", "Not a regular file", "File too large", "Cannot read file".
+const char* ReadResultText(ReadResult result);
+ReadResult ReadFileLimited(const std::string& dosPath, size_t limit, std::vector<uint8_t>& out);
+
+// The largest file each format can hold, with room to spare.
+constexpr size_t kLevelFileLimit = 4u << 20;     // a level or sprite-state text file
+constexpr size_t kBsaveFileLimit = 65535 + 7;    // palette, saved game, a BSAVE picture: a 16-bit length
+constexpr size_t kPictureFileLimit = 16u << 20;  // BMP, PCX
+constexpr size_t kSoundFileLimit = 16u << 20;    // a WAV that converts into a 64 KB slot
+constexpr size_t kAnimationFileLimit = 256u << 20;  // an FLI: up to 4000 frames of 64000 pixels and more
 // Writes the whole file at once: a temporary file beside it, then renamed over the old one.
 bool WriteFileAtomic(const std::string& dosPath, const void* data, size_t size);
 bool WriteFileAtomic(const std::string& dosPath, const std::vector<uint8_t>& data);
@@ -40,11 +53,8 @@ void RecoverFileWrites(const std::string& dosFolder);
 // Tests: the disk takes this many more bytes, then every write fails as on a full disk (-1: no limit).
 void SetDiskSpaceForTests(int64_t bytes);
 
-// File failures that no kit code reports end the program with one line naming the file and the problem.
-// The game installs a handler that closes the kit and frees extended memory first; the default prints and
-// exits with code 1.
-using FileFailureHandler = void (*)(const std::string& line);
-void SetFileFailureHandler(FileFailureHandler handler);
+// File failures that no kit code reports end the program through the fatal path with one line naming the
+// file and the problem ("DATA\mainpal.dat: File not found").
 [[noreturn]] void FileFailure(const std::string& dosPath, const std::string& problem);
 
 // A text file read field by field (the level files and the temporary sprite files).

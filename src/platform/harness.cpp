@@ -1,21 +1,30 @@
 // The harness at run time: the script's events as the clock and the frames reach them, the frame count,
 // scripted quits, and the shots and states written into the dump folder.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 #include "platform/harness.h"
 #include "platform/harness_internal.h"
 #include "platform/kit.h"
-#include "platform/kit_internal.h"  // the frame timer's tick, for taps
 #include "platform/machine.h"
 #include "platform/machine_internal.h"
 
 namespace {
+
+constexpr int64_t kDefaultLimitSeconds = 600;  // ten minutes of virtual time, then the run is stopped
+constexpr int kPlentyOfEmsPages = 2048;
+constexpr double kDefaultClock = 36000.0;      // ten in the morning
+constexpr int64_t kDaySeconds = 86400;
 
 struct Harness {
   bool started = false;
@@ -40,9 +49,34 @@ std::string Variable(const char* name) {
   return v == nullptr ? std::string() : std::string(v);
 }
 
+// The one form of every BRASK_ number: decimal digits, with blanks (spaces, tabs) allowed around them and
+// nothing else, no sign; where `fraction`, a point and more digits may follow the whole part. The digits
+// (and point) without the blanks; empty when the text is not of that form.
+std::string_view NumberDigits(std::string_view text, bool fraction) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  size_t i = 0;
+  while (i < text.size() && digit(text[i])) ++i;
+  if (i == 0) return {};
+  if (fraction && i < text.size() && text[i] == '.') {
+    const size_t point = ++i;
+    while (i < text.size() && digit(text[i])) ++i;
+    if (i == point) return {};
+  }
+  return i == text.size() ? text : std::string_view();
+}
+
 void LoadScript() {
+  // A folder, a pipe or a device is no script (a pipe could also keep the start waiting for ever).
+  std::error_code ec;
+  const auto status = std::filesystem::status(harness.scriptFile, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    HarnessStop("BRASK_SCRIPT=" + harness.scriptFile + ": the script is not a regular file");
+  }
   std::ifstream in(harness.scriptFile, std::ios::binary);
-  if (!in) HarnessStop(harness.scriptFile + ": cannot read the script");
+  if (!in) HarnessStop("BRASK_SCRIPT=" + harness.scriptFile + ": cannot read the script");
   std::ostringstream text;
   text << in.rdbuf();
   std::vector<ScriptEvent> events;
@@ -51,12 +85,25 @@ void LoadScript() {
   for (const ScriptEvent& e : events) (e.atFrame ? harness.framed : harness.timed).emplace(e.when, e);
 }
 
-// The dump folder (the current directory when BRASK_DUMP is not set), created when missing.
+// BRASK_DUMP is made at start, so that a folder the run could not write into stops it before anything
+// has begun rather than losing its shots at the end.
+void PrepareDumpFolder() {
+  if (harness.dumpDir.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(harness.dumpDir, ec);
+  if (ec || !std::filesystem::is_directory(harness.dumpDir, ec)) {
+    HarnessStop("BRASK_DUMP=" + harness.dumpDir + ": cannot make the folder" +
+                (ec ? " (" + ec.message() + ")" : std::string(" (a file of that name is there)")));
+  }
+  if (::access(harness.dumpDir.c_str(), W_OK | X_OK) != 0) {
+    HarnessStop("BRASK_DUMP=" + harness.dumpDir + ": cannot write into the folder (" + std::strerror(errno) +
+                ")");
+  }
+}
+
+// A file in the dump folder (the current directory when BRASK_DUMP is not set).
 std::string DumpPath(const std::string& fileName) {
   const std::filesystem::path dir = harness.dumpDir.empty() ? std::string(".") : harness.dumpDir;
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec) std::fprintf(stderr, "harness: cannot create the folder %s\n", dir.string().c_str());
   return (dir / fileName).string();
 }
 
@@ -81,14 +128,6 @@ void WriteState(const std::string& fileName) {
   if (!out.flush()) std::fprintf(stderr, "harness: could not write %s\n", path.c_str());
 }
 
-// One tick of the kit's frame timer from now, so that a tapped key is seen by exactly one frame (1/30 s
-// while no frame rate is set).
-int64_t TapLength(int64_t now) {
-  if (!KitStarted() || kitState.frameRate == 0) return kTapNs;
-  const int64_t tick = KitTickAt(now);
-  return KitTickMoment(tick + 1) - KitTickMoment(tick);
-}
-
 void Apply(const ScriptEvent& e) {
   switch (e.action) {
     case ScriptAction::kDown:
@@ -97,15 +136,12 @@ void Apply(const ScriptEvent& e) {
     case ScriptAction::kUp:
       harness.keySink(e.key, false);
       break;
-    case ScriptAction::kTap: {
+    case ScriptAction::kTap:
+      // Pressed and let go at once, as the quickest tap in the window: the kit's latch keeps the press
+      // for the one frame that reads it next, and a wait for its release ends at once.
       harness.keySink(e.key, true);
-      ScriptEvent up = e;
-      up.action = ScriptAction::kUp;
-      up.atFrame = false;
-      up.when = MachineNow() + TapLength(MachineNow());
-      harness.timed.emplace(up.when, up);
+      harness.keySink(e.key, false);
       break;
-    }
     case ScriptAction::kShot:
       WriteShot(e.name + ".bmp");
       break;
@@ -126,7 +162,13 @@ void HarnessStart() {
   harness.started = true;
   harness.headless = Variable("BRASK_VIDEO") == "headless";
   harness.framesWanted = HarnessEnvNumber("BRASK_FRAMES", 0, 1, std::numeric_limits<int32_t>::max());
+  // Every other number is read where it is used; a bad one is refused here, before anything has begun.
+  HarnessLimitSeconds();
+  HarnessEmsPages();
+  HarnessClockStart();
+  HarnessSeed();
   harness.dumpDir = Variable("BRASK_DUMP");
+  PrepareDumpFolder();
   harness.scriptFile = Variable("BRASK_SCRIPT");
   if (!harness.scriptFile.empty()) LoadScript();
 }
@@ -160,14 +202,49 @@ void HarnessStop(const std::string& message) {
 int64_t HarnessEnvNumber(const char* name, int64_t fallback, int64_t low, int64_t high) {
   const std::string text = Variable(name);
   if (text.empty()) return fallback;
-  char* end = nullptr;
-  const long long v = std::strtoll(text.c_str(), &end, 10);
-  if (end == text.c_str() || *end != '\0' || v < low || v > high) {
+  const std::string_view digits = NumberDigits(text, false);
+  int64_t v = 0;
+  bool fits = !digits.empty();
+  for (const char c : digits) {
+    if (v > (std::numeric_limits<int64_t>::max() - (c - '0')) / 10) {
+      fits = false;
+      break;
+    }
+    v = v * 10 + (c - '0');
+  }
+  if (!fits || v < low || v > high) {
     HarnessStop(std::string(name) + "=" + text + ": expected a whole number from " + std::to_string(low) +
                 " to " + std::to_string(high));
   }
   return v;
 }
+
+double HarnessEnvSeconds(const char* name, double fallback, int64_t below) {
+  const std::string text = Variable(name);
+  if (text.empty()) return fallback;
+  const std::string_view digits = NumberDigits(text, true);
+  // Only digits and one point are left, so the conversion cannot meet a sign, an exponent, nan or inf.
+  const double v = digits.empty() ? -1.0 : std::strtod(std::string(digits).c_str(), nullptr);
+  if (v < 0.0 || v >= static_cast<double>(below)) {
+    HarnessStop(std::string(name) + "=" + text + ": expected seconds from 0 to below " +
+                std::to_string(below) + " (a whole number, a decimal fraction allowed)");
+  }
+  return v;
+}
+
+int64_t HarnessLimitSeconds() {
+  return HarnessEnvNumber("BRASK_LIMIT_S", kDefaultLimitSeconds, 1, std::numeric_limits<int32_t>::max());
+}
+
+int HarnessEmsPages() {
+  const bool driver = HarnessEnvNumber("BRASK_EMS", 1, 0, 1) != 0;
+  const auto pages = static_cast<int>(HarnessEnvNumber("BRASK_EMS_PAGES", kPlentyOfEmsPages, 0, 1 << 20));
+  return driver ? pages : -1;
+}
+
+double HarnessClockStart() { return HarnessEnvSeconds("BRASK_CLOCK", kDefaultClock, kDaySeconds); }
+
+int64_t HarnessSeed() { return HarnessEnvNumber("BRASK_SEED", -1, 0, std::numeric_limits<uint32_t>::max()); }
 
 void SetHarnessKeySink(HarnessKeySink sink) { harness.keySink = sink == nullptr ? KitKeyEvent : sink; }
 

@@ -20,7 +20,6 @@ struct ScriptEvent {
 
 constexpr int64_t kNsPerMs = 1000000;
 constexpr int64_t kNsPerSecond = 1000000000;
-constexpr int64_t kTapNs = kNsPerSecond / 30;   // a tapped key comes up one frame tick after it went down
 
 // Reads a whole script. On a bad line returns false with `error` as "FILE:LINE: problem".
 bool ParseScript(const std::string& text, const std::string& fileName, std::vector<ScriptEvent>& events,
@@ -39,8 +38,17 @@ void HarnessRunDueEvents(int64_t now);
 void HarnessCheckWaitCanEnd();
 // Ends the program with one line on stderr and exit code 2 (the harness's refusals).
 [[noreturn]] void HarnessStop(const std::string& message);
-// A BRASK_ number: fallback when unset; outside [low, high] or not a number ends the program (code 2).
+// A BRASK_ number: decimal digits with blanks allowed around them, no sign. fallback when unset or
+// empty; anything else, or a number outside [low, high], ends the program (code 2) with one line naming
+// the variable.
 int64_t HarnessEnvNumber(const char* name, int64_t fallback, int64_t low, int64_t high);
+// The same form with a decimal fraction allowed (the clock's seconds), from 0 to below `below`.
+double HarnessEnvSeconds(const char* name, double fallback, int64_t below);
+// The BRASK_ numbers of the machine and the clock, read afresh at each call:
+int64_t HarnessLimitSeconds();  // BRASK_LIMIT_S: the bound on a headless run's virtual time (600)
+int HarnessEmsPages();          // BRASK_EMS_PAGES (2048), or -1 when BRASK_EMS=0 (no EMM driver)
+double HarnessClockStart();     // BRASK_CLOCK: the virtual time of day at start, seconds (36000)
+int64_t HarnessSeed();          // BRASK_SEED, from 0 to 4294967295; -1 when not set
 
 // Where the script's key events go (the kit's key table; tests listen in).
 using HarnessKeySink = void (*)(int scancode, bool down);

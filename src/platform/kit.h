@@ -54,6 +54,13 @@ int16_t InitKit(int16_t layers, int16_t soundSlots, int16_t extraKB);
 void CloseKit();
 std::string KitErrorText();          // 32 characters, space padded
 void SetKitError(KitError index);    // for the operations of the kit that live in src/media
+// The kit's file operations (LoadImage, SaveImage, LoadSound, PlayFLI) name their file before they start,
+// so that a failure's console line can say which file it was about.
+void KitNoteFile(const std::string& dosPath);
+std::string KitErrorFile();          // that file while the last error is a file error, else ""
+// The console line of a kit failure: the file (when the error is about one), then the kit's own text
+// without its trailing blanks: "DATA\TEXTURES\wall.bsv: Unable to open file".
+std::string KitFailureLine();
 KitError KitLastError();
 bool KitStarted();
 int16_t KitLayerCount();             // off-screen layers given to InitKit (layer 0 comes on top)

@@ -1,6 +1,7 @@
 // Starting and stopping the game kit: memory for the layers and sound slots, error texts, the screen flag.
 #include <cstring>
 
+#include "platform/fatal.h"
 #include "platform/kit_internal.h"
 #include "platform/machine.h"
 
@@ -70,6 +71,8 @@ int16_t InitKit(int16_t layers, int16_t soundSlots, int16_t extraKB) {
     kitState.error = kErrEmsFull;
     return 3;
   }
+  // Whatever ends the program from here on gives the timer, keyboard, sound and screen back first.
+  AddFatalCleanup(CloseKit, FatalStage::kBeforeLine);
   kitState.layerCount = layers;
   kitState.layerMemory.assign(static_cast<size_t>(layers + 1) * kLayerBytes, 0);
   kitState.soundSlots = soundSlots;
@@ -114,6 +117,30 @@ std::string KitErrorText() {
 }
 
 void SetKitError(KitError index) { kitState.error = index; }
+
+void KitNoteFile(const std::string& dosPath) { kitState.errorFile = dosPath; }
+
+// Only the file operations set these errors, and each names its file first.
+std::string KitErrorFile() {
+  switch (kitState.error) {
+    case kErrOpenFile:
+    case kErrReadFile:
+    case kErrBadFormat:
+    case kErrFormatNotSupported:
+    case kErrSoundTooLarge:
+    case kErrCreateFile:
+    case kErrWriteFile:
+    case kErrPictureFit: return kitState.errorFile;
+    default: return "";
+  }
+}
+
+std::string KitFailureLine() {
+  std::string text = KitErrorText();
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  const std::string file = KitErrorFile();
+  return file.empty() ? text : file + ": " + text;
+}
 KitError KitLastError() { return kitState.error; }
 bool KitStarted() { return kitState.started; }
 int16_t KitLayerCount() { return kitState.layerCount; }

@@ -20,10 +20,21 @@ struct KitVoice {
   uint32_t step = 0;       // 16.16 advance per mixed sample
 };
 
+// One key of the key-state table. A press is latched until a frame has seen it, so that a key pressed and
+// let go between two frames (a quick tap in the window, a scripted tap) is still read held by one frame.
+// A plain record: InitKit clears the table with memset.
+struct KitKey {
+  bool held;              // down on the keyboard now
+  bool latched;           // went down, and no read has seen it held since
+  bool seenLatched;       // a read reported the latched press after the key was already up
+  int64_t latchedAtTick;  // keyFrameTicks when it went down
+};
+
 struct KitState {
   bool started = false;
   bool graphics = false;
   KitError error = kErrNone;
+  std::string errorFile;  // the file the kit's file operation in progress or last failed is about
   bool screenChanged = false;
   int16_t layerCount = 0;
   std::vector<uint8_t> layerMemory;      // layers 0..layerCount, 64000 bytes each
@@ -32,7 +43,8 @@ struct KitState {
   uint8_t textTexture[64] = {};
   // keyboard
   bool keyboardInstalled = false;
-  bool keys[kKeyCount] = {};
+  KitKey keys[kKeyCount] = {};
+  int64_t keyFrameTicks = 0;       // FrameReady answers of -1 so far: the frames the latches count
   bool quitPending = false;
   // frame timer
   bool useRtc = false;
@@ -81,6 +93,8 @@ inline void CopyNonZero(const uint8_t* src, uint8_t* dst, size_t n) {
     if (src[i] != 0) dst[i] = src[i];
   }
 }
+// FrameReady gave a tick: a frame has passed for the latched presses (kit_keyboard.cpp).
+void KitKeysFrameTick();
 // Closes the sound engine (CloseKit and the sound's own failures).
 void KitCloseSound();
 // The port, interrupt and DMA channel of the BLASTER text for those given as -1; an error index, 0 when

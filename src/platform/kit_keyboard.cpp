@@ -1,4 +1,5 @@
-// The key-state table the machine keeps up to date, and InKey's characters from the kit's key map.
+// The key-state table the machine keeps up to date, with its latch that lets one frame see a press let go
+// before any frame read it, and InKey's characters from the kit's key map.
 #include "platform/kit_internal.h"
 #include "platform/machine.h"
 
@@ -29,7 +30,28 @@ constexpr const char* kKeyMap[89][2] = {
     {"", ""},         {"", ""},         {"", ""},     {"", ""},     {"", ""},                   // 84..88
 };
 
-bool Held(int scancode) { return scancode > 0 && scancode < kKeyCount && kitState.keys[scancode]; }
+bool InTable(int scancode) { return scancode > 0 && scancode < kKeyCount; }
+
+// Down on the keyboard now, latches aside: what the release waits wait for.
+bool Held(int scancode) { return InTable(scancode) && kitState.keys[scancode].held; }
+
+// A read of the table: held now, or a latched press no frame has seen yet. A read of a key that is down
+// answers the press the ordinary way, so its latch goes; a read of a latch keeps it to the frame's end.
+bool Read(int scancode) {
+  if (!InTable(scancode)) return false;
+  KitKey& k = kitState.keys[scancode];
+  if (k.held) {
+    k.latched = false;
+    return true;
+  }
+  if (k.latched) k.seenLatched = true;
+  return k.latched;
+}
+
+// The press has had its answer (its release was waited for): a latch must not report it again.
+void Forget(int scancode) {
+  if (InTable(scancode)) kitState.keys[scancode].latched = false;
+}
 
 }  // namespace
 
@@ -48,35 +70,57 @@ int16_t KeyDown(int16_t scancode) {
     kitState.error = kErrNoKeyboard;
     return 0;
   }
-  return Held(scancode) ? -1 : 0;
+  return Read(scancode) ? -1 : 0;
 }
 
 void KitKeyEvent(int scancode, bool down) {
-  if (scancode > 0 && scancode < kKeyCount) kitState.keys[scancode] = down;
+  if (!InTable(scancode)) return;
+  KitKey& k = kitState.keys[scancode];
+  if (down && !k.held) {
+    k.latched = true;
+    k.seenLatched = false;
+    k.latchedAtTick = kitState.keyFrameTicks;
+  }
+  k.held = down;
+}
+
+// A frame is a FrameReady tick. A latched press goes once the frame that read it has ended; one that no
+// read asked for goes at the end of the first whole frame after it (a press while a frame waits for its
+// tick is for the next frame, which may read it).
+void KitKeysFrameTick() {
+  ++kitState.keyFrameTicks;
+  for (KitKey& k : kitState.keys) {
+    if (k.latched && (k.seenLatched || kitState.keyFrameTicks >= k.latchedAtTick + 2)) {
+      k.latched = false;
+      k.seenLatched = false;
+    }
+  }
 }
 
 void WaitKeyReleased(int16_t scancode) {
-  while (KeyDown(scancode) && !kitState.quitPending) MachineIdleTurn();
+  if (KeyDown(scancode) == 0) return;
+  while (Held(scancode) && !kitState.quitPending) MachineIdleTurn();
+  Forget(scancode);
 }
 
 bool AnyKeyDown() {
-  for (int k = 1; k < kKeyCount; ++k) {
-    if (kitState.keys[k]) return true;
-  }
-  return false;
+  bool any = false;
+  for (int k = 1; k < kKeyCount; ++k) any = Read(k) || any;
+  return any;
 }
 
 std::string InKey() {
   int key = 0;
   for (int k = 1; k < kKeyCount; ++k) {
-    if (kitState.keys[k] && k != kLeftShift && k != kRightShift) {
+    if (k != kLeftShift && k != kRightShift && Read(k)) {
       key = k;
       break;
     }
   }
   if (key == 0) return "";
-  const bool shifted = kitState.keys[kLeftShift] || kitState.keys[kRightShift];
+  const bool shifted = Read(kLeftShift) || Read(kRightShift);
   while (Held(key) && !kitState.quitPending) MachineIdleTurn();
+  Forget(key);
   if (key >= static_cast<int>(sizeof kKeyMap / sizeof kKeyMap[0])) return "";
   return kKeyMap[key][shifted ? 1 : 0];
 }

@@ -44,11 +44,15 @@ int64_t KitTickMoment(int64_t tick) {
 }
 
 int16_t FrameReady() {
-  if (kitState.frameRate == 0) return -1;  // no frame timer set: every call may go on
+  if (kitState.frameRate == 0) {  // no frame timer set: every call may go on
+    KitKeysFrameTick();
+    return -1;
+  }
   const int64_t tick = KitTickAt(MachineNow());
   if (tick > kitState.ticksTaken) {
     // Ticks missed meanwhile are gone: the next -1 comes with the next tick, not at once.
     kitState.ticksTaken = tick;
+    KitKeysFrameTick();
     return -1;
   }
   MachineWaitUntil(KitTickMoment(kitState.ticksTaken + 1));

@@ -18,6 +18,10 @@ int MachineEmsPages();
 // InitVideo sets graphics mode (sdl: shows the window); CloseKit goes back to text mode (hides it).
 void MachineSetGraphics(bool on);
 
+// The window as it was last shown, "x,y,width,height,fullscreen" (empty when there was none): a program
+// started in our place opens its window there (the sdl backend reads BRASK_WINDOW when it makes one).
+std::string MachineWindowPlacement();
+
 // Monotonic time in nanoseconds since MachineOpen: real time for sdl, virtual time for headless.
 int64_t MachineNow();
 // Every wait of the kit comes here: presents the screen if layer 0 or the DAC changed, pumps events into

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <limits>
 
 #include "platform/harness_internal.h"
@@ -185,9 +186,17 @@ void IdleTurn() {
 
 void AudioCallback(void*, Uint8* stream, int length) { MixSound(stream, length); }
 
+// A machine with no sound device of its own still has the card BLASTER describes: it plays to nobody. The
+// game and the launcher go on as on a DOS machine with a card and no loudspeakers, and the player is told
+// once why nothing is heard.
+bool SilentCard(const char* why) {
+  std::fprintf(stderr, "No sound device (%s): playing without sound\n", why);
+  return true;
+}
+
 bool OpenAudio(int rate) {
   CloseAudio();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SilentCard(SDL_GetError());
   SDL_AudioSpec want;
   SDL_zero(want);
   want.freq = rate;
@@ -198,8 +207,9 @@ bool OpenAudio(int rate) {
   SDL_AudioSpec have;
   sdl.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (sdl.audio == 0) {
+    const std::string why = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
+    return SilentCard(why.c_str());
   }
   SDL_PauseAudioDevice(sdl.audio, 0);
   return true;

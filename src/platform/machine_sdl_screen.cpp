@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,29 @@ struct Screen {
 };
 
 Screen screen;
+std::string lastPlacement;  // the window's place when it was last hidden
+
+// A window handed over by the program that started us: BRASK_WINDOW=x,y,width,height,fullscreen.
+bool HandedOverPlacement(SDL_Rect& at, bool& fullscreen) {
+  const char* text = std::getenv("BRASK_WINDOW");
+  int full = 0;
+  if (text == nullptr || std::sscanf(text, "%d,%d,%d,%d,%d", &at.x, &at.y, &at.w, &at.h, &full) != 5) return false;
+  if (at.w < 320 || at.h < 240 || at.w > 16384 || at.h > 16384) return false;
+  fullscreen = full != 0;
+  return true;
+}
 
 SDL_Window* MakeWindow() {
+  SDL_Rect at;
+  bool fullscreen = false;
+  if (HandedOverPlacement(at, fullscreen)) {
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_Window* w = SDL_CreateWindow("brask", at.x, at.y, at.w, at.h, flags);
+    if (w != nullptr) {
+      SDL_SetWindowMinimumSize(w, 320, 240);
+      return w;
+    }
+  }
   int scale = kDefaultScale;
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
@@ -209,6 +231,15 @@ bool SdlScreenShow() {
 }
 
 void SdlScreenHide() {
+  if (screen.window != nullptr) {
+    // In full screen the size is the desktop's, and the next window opens in full screen too.
+    const bool full = (SDL_GetWindowFlags(screen.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(screen.window, &x, &y);
+    SDL_GetWindowSize(screen.window, &w, &h);
+    lastPlacement = std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(w) + "," +
+                    std::to_string(h) + "," + (full ? "1" : "0");
+  }
   FreeTextures();
   if (screen.renderer != nullptr) SDL_DestroyRenderer(screen.renderer);
   screen.renderer = nullptr;
@@ -238,3 +269,5 @@ void SdlScreenToggleFullscreen() {
 }
 
 std::string MachinePresentPath() { return screen.path; }
+
+std::string MachineWindowPlacement() { return lastPlacement; }

@@ -7,13 +7,16 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <vector>
 
 #include "platform/dos_file.h"
+#include "platform/machine.h"
 
 namespace {
 
 std::vector<std::string> arguments;
+std::string programDir = ".";  // where this program was started from; the program it starts is beside it
 
 }  // namespace
 
@@ -22,6 +25,12 @@ void SetProgramArguments(int argc, char** argv) {
   // ending the program.
   std::signal(SIGXFSZ, SIG_IGN);
   arguments.clear();
+  programDir = ".";
+  if (argc > 0 && argv[0] != nullptr) {
+    const std::string self = argv[0];
+    const size_t slash = self.rfind('/');
+    if (slash != std::string::npos) programDir = slash == 0 ? "/" : self.substr(0, slash);
+  }
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
 }
 
@@ -46,7 +55,15 @@ void StartProgram(const std::string& program, const std::string& tail) {
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (ext == ".exe" || ext == ".com") name.resize(name.size() - 4);
   }
-  const std::string path = "./" + HostPath(name);
+  // The harness's BRASK_EXEC: the start is written down instead of performed, and the program ends.
+  if (const char* record = std::getenv("BRASK_EXEC"); record != nullptr && *record != '\0') {
+    std::ofstream out(record, std::ios::binary | std::ios::trunc);
+    out << program << (tail.empty() ? "" : " ") << tail << "\n";
+    out.close();
+    std::exit(out ? 0 : 1);
+  }
+  const std::string path =
+      programDir == "." ? "./" + HostPath(name) : (programDir == "/" ? "" : programDir) + "/" + name;
   std::vector<std::string> words{path};
   size_t i = 0;
   while (i < tail.size()) {
@@ -58,6 +75,9 @@ void StartProgram(const std::string& program, const std::string& tail) {
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
+  // The next program opens its window where ours was, at its size and full-screen state.
+  const std::string placement = MachineWindowPlacement();
+  if (!placement.empty()) ::setenv("BRASK_WINDOW", placement.c_str(), 1);
   std::fflush(nullptr);
   ::execv(path.c_str(), argv.data());
 }

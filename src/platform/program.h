@@ -6,6 +6,8 @@
 void SetProgramArguments(int argc, char** argv);
 std::string CommandLineTail();   // the arguments joined by single blanks, as DOS passes the tail
 std::string Environment(const std::string& name);  // empty when not set
-// Replaces this program by another one from the current directory (".exe" names map to the host program
-// without it). Returns only when it could not be started.
+// Replaces this program by another one from the directory this one was started from (".exe" names map to
+// the host program without it), which opens its window where this program's window was (BRASK_WINDOW).
+// Returns only when it could not be started (errno says why). Under the harness's BRASK_EXEC=FILE the
+// start is written to FILE as one line ("brask.exe NOSFX") instead, and the program ends with code 0.
 void StartProgram(const std::string& program, const std::string& tail);

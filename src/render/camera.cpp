@@ -6,12 +6,10 @@
 #include "platform/arith.h"
 #include "platform/xms.h"
 #include "render/trig.h"
+#include "rules/projection_rule.h"
 #include "state/game_state.h"
 
 namespace {
-
-// A product pair divided by 256 truncating toward zero; only the low 16 bits are kept.
-inline int16_t Turn(int32_t sum) { return Wrap16(DivTrunc(sum, 256)); }
 
 // Slot i of a vertex block: 8 * i formed in 16 bits and widened with its sign, so 4096 and above wrap.
 inline int32_t VertexOffset(int32_t i) { return Wrap16(8 * i); }
@@ -50,19 +48,12 @@ void TransformVertices(int16_t sourceBlock, int16_t destinationBlock, int16_t co
     const int32_t offset = VertexOffset(i);
     if (FitsVertex(offset, source, sourceSize)) std::memcpy(work, source + offset, 6);
 
-    const int16_t x = Wrap16(work[0] - game.cameraX);
-    const int16_t y = Wrap16(work[1] - game.cameraY);
-    const int16_t z = Wrap16(work[2] - game.cameraZ);
-
-    work[0] = Turn(x * headingCos - z * headingSin);
-    work[2] = Turn(x * headingSin + z * headingCos);
-    work[1] = y;
-    if (pitched) {
-      const int32_t y1 = work[1];
-      const int32_t z1 = work[2];
-      work[1] = Turn(y1 * pitchCos - z1 * pitchSin);
-      work[2] = Turn(y1 * pitchSin + z1 * pitchCos);
-    }
+    ViewVertex v = TurnByHeading(work[0], work[1], work[2], game.cameraX, game.cameraY, game.cameraZ, headingCos,
+                                 headingSin);
+    if (pitched) v = TurnByPitch(v, pitchCos, pitchSin);
+    work[0] = v.x;
+    work[1] = v.y;
+    work[2] = v.z;
 
     if (FitsVertex(offset, destination, destinationSize)) std::memcpy(destination + offset, work, 6);
   }

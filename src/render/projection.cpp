@@ -7,6 +7,7 @@
 
 #include "platform/arith.h"
 #include "platform/xms.h"
+#include "rules/projection_rule.h"
 #include "state/game_state.h"
 
 namespace {
@@ -27,21 +28,6 @@ inline bool Fits(const Block& b, int64_t offset, uint32_t length) {
   return b.data != nullptr && offset >= 0 && static_cast<uint64_t>(offset) + length <= b.size;
 }
 
-struct Vertex {
-  int16_t x = 0, y = 0, z = 0;
-};
-
-// The four side planes of the 90-degree view; a triangle is dropped only when all three corners lie
-// beyond the same one.
-inline bool BelowView(const Vertex& v) { return v.z < -v.y; }
-inline bool AboveView(const Vertex& v) { return v.z < v.y; }
-inline bool LeftOfView(const Vertex& v) { return v.x < -v.z; }
-inline bool RightOfView(const Vertex& v) { return v.z < v.x; }
-
-inline bool AllBeyond(bool (*beyond)(const Vertex&), const Vertex (&v)[3]) {
-  return beyond(v[0]) && beyond(v[1]) && beyond(v[2]);
-}
-
 }  // namespace
 
 void ProjectFaces(int16_t viewBlock, int16_t triangleBlock, int16_t count) {
@@ -55,7 +41,7 @@ void ProjectFaces(int16_t viewBlock, int16_t triangleBlock, int16_t count) {
   const bool allTriangles = Fits(triangles, 16, static_cast<uint32_t>(16 * std::max<int32_t>(count, 1) - 2));
   const bool everyVertexSlot = Fits(view, 0, 32768 + 6);
   int16_t triangle[7] = {};
-  Vertex corner[3];
+  ViewVertex corner[3];
   for (int32_t t = 1; t <= count; ++t) {
     const int64_t triangleOffset = 16 * static_cast<int64_t>(t);
     if (allTriangles || Fits(triangles, triangleOffset, 14)) {
@@ -69,24 +55,17 @@ void ProjectFaces(int16_t viewBlock, int16_t triangleBlock, int16_t count) {
         std::memcpy(&corner[c], view.data + vertexOffset, 6);
       }
     }
-    if (AllBeyond(BelowView, corner) || AllBeyond(AboveView, corner) || AllBeyond(LeftOfView, corner) ||
-        AllBeyond(RightOfView, corner)) {
-      continue;
-    }
+    if (OutsideView(corner)) continue;
 
     int16_t record[kDrawRecordWords] = {};
     for (int c = 0; c < 3; ++c) {
-      if (corner[c].z <= 0) corner[c].z = 1;  // no near plane: what lies behind is pushed onto the eye
-      const int32_t z = corner[c].z;
-      record[2 * c] = Wrap16(DivTrunc(corner[c].x * 160, z) + 160);
-      record[2 * c + 1] = Wrap16(100 - DivTrunc(corner[c].y * 100, z));
+      corner[c].z = ClampedDepth(corner[c].z);
+      record[2 * c] = Wrap16(ScreenX(corner[c].x, corner[c].z));
+      record[2 * c + 1] = Wrap16(ScreenY(corner[c].y, corner[c].z));
     }
 
     if (!spritePass) {
-      // Clockwise on the screen means seen from behind.
-      const int32_t p = int32_t{Wrap16(record[0] - record[2])} * Wrap16(record[1] - record[5]);
-      const int32_t q = int32_t{Wrap16(record[0] - record[4])} * Wrap16(record[1] - record[3]);
-      if (p > q) continue;
+      if (Clockwise(record[0], record[1], record[2], record[3], record[4], record[5])) continue;
     }
 
     // Never more faces than faceOrder holds: the faces past the last entry are left out of this frame.

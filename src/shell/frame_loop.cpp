@@ -1,6 +1,7 @@
 // The frame loop of brask: one pass composes a frame in layer 1, runs the player's input and the world,
 // shows the frame and waits for the next tick of the 30-per-second timer.
 #include "game/collision_map.h"
+#include "game/gameplay_step.h"
 #include "game/input.h"
 #include "platform/harness.h"
 #include "platform/kit.h"

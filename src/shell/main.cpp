@@ -9,7 +9,10 @@
 int main(int argc, char** argv) {
   SetProgramArguments(argc, argv);
   InstallShellHooks();
+  InstallGameHooks();
+  const std::vector<StateAssignment> startingState = ReadStartingState();
   StartUp(BRASK_RTC_TIMER != 0);
+  ApplyStartingState(startingState);
   RunFrameLoop();
   ShutDown();
   return 0;

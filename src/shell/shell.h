@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+struct StateField;
 
 // Start-up steps 1-14: palette, initial values, command line, kit, video, keyboard, timer, extended
 // memory, the first weapon picture, the first level and the sound table. brask-rtc passes true and
@@ -34,7 +37,27 @@ std::optional<WarpTarget> ParseWarp(const std::string& text, std::string& reason
 // Every variable of the game state as JSON (see state_json.cpp for the layout).
 std::string GameStateJson();
 
+// The game's operations handed down to the level loader (the collision map, the sky, the status bar).
+// Called once before the first part is loaded; test fixtures that load parts call it too.
+void InstallGameHooks();
 // The harness hooks of the game: file failures through the fatal path, the state writer, the screen writer.
 void InstallShellHooks();
 // Layer 0 with the DAC palette as a BMP file at a host path.
 bool WriteScreenBmp(const std::string& hostPath);
+
+// One number of a starting state: the variable, its index and item, the value (BRASK_SET).
+struct StateAssignment {
+  const StateField* field = nullptr;
+  int index = 0;
+  int item = 0;
+  int64_t value = 0;
+};
+// "name=value name.index=value name.index.item=value", blanks or commas between; false with the word and
+// the reason for the first that is not a settable number of the game state.
+bool ParseStartingState(const std::string& text, std::vector<StateAssignment>& out, std::string& error);
+// BRASK_SET read and checked (a bad one ends the run with code 2), before anything has started.
+std::vector<StateAssignment> ReadStartingState();
+// Sets the numbers, nothing else.
+void ApplyStartingStateNumbers(const std::vector<StateAssignment>& assignments);
+// Sets the numbers once start-up is done and redraws the status bar; nothing when there are none.
+void ApplyStartingState(const std::vector<StateAssignment>& assignments);

@@ -1,5 +1,5 @@
-// What brask hands to the platform before it starts: the way out for a file that fails, and the writers
-// of the state and screen dumps of the harness.
+// What brask hands to the platform before it starts: the writers of the state and screen dumps of the
+// harness.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,16 +12,6 @@
 #include "shell/shell.h"
 
 namespace {
-
-// A level, saved game or palette file that is missing or short: the same way out as a kit failure,
-// with the file's own line instead of the kit's text.
-void FileFailureExit(const std::string& line) {
-  CloseKit();
-  std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
-  FreeGameMemory();
-  std::exit(1);
-}
 
 std::string WriteState() { return GameStateJson(); }
 
@@ -40,7 +30,6 @@ bool WriteScreenBmp(const std::string& hostPath) {
 }
 
 void InstallShellHooks() {
-  SetFileFailureHandler(FileFailureExit);
   SetHarnessStateWriter(WriteState);
   SetHarnessScreenWriter(WriteScreen);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/dos_file.h"
+#include "platform/harness_internal.h"
 #include "platform/kit.h"
 #include "platform/program.h"
 #include "platform/xms.h"
@@ -27,8 +28,7 @@ WarpTarget StartLevel() {
   std::string reason;
   const std::optional<WarpTarget> target = ParseWarp(warp, reason);
   if (!target) {
-    std::fprintf(stderr, "BRASK_WARP=%s: %s\n", warp.c_str(), reason.c_str());
-    std::exit(2);
+    HarnessStop("BRASK_WARP=" + warp + ": " + reason);
   }
   return *target;
 }

@@ -1,10 +1,9 @@
 // The single game state and the one fatal exit.
 #include "state/game_state.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "platform/fatal.h"
 #include "platform/kit.h"
 #include "platform/xms.h"
 
@@ -46,6 +45,8 @@ constexpr int16_t kTextureBlockKB = 6;
 }  // namespace
 
 void AllocateGameMemory(GameState& state) {
+  // Every way out from here on frees the blocks, after the line is printed.
+  AddFatalCleanup(FreeGameMemory, FatalStage::kAfterLine);
   for (const BlockSize16& block : kGeometryBlocks) state.*block.handle = XmsAlloc(block.kilobytes);
   for (size_t k = 1; k <= 5; ++k) state.xmsTexture[k] = XmsAlloc(kTextureBlockKB);
 }
@@ -60,12 +61,5 @@ void FreeGameMemory() {
   for (int16_t h : handles) XmsFree(h);
 }
 
-[[noreturn]] void FatalError() {
-  std::string text = KitErrorText();
-  CloseKit();
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  std::printf("%s\n", text.c_str());
-  std::fflush(stdout);
-  FreeGameMemory();
-  std::exit(1);
-}
+// The line is made before the kit closes: closing it must not change the line.
+[[noreturn]] void FatalError() { FatalExit(KitFailureLine()); }

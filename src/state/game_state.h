@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <string>
 
+#include "rules/face_limit.h"   // kMaxFaces: faceOrder entries a frame
+
 constexpr int kMaxMapRows = 30;
 constexpr int kMaxMapCols = 50;
 constexpr int kMaxParts = 20;
-constexpr int kMaxFaces = 2001;         // faceOrder entries a frame
 constexpr int kStagingBytes = 5782;     // textureBuffer and spriteBuffer: 2891 words
 constexpr int kTextureBlockBytes = 64 * 64 + 4;
 
@@ -113,6 +114,6 @@ void AllocateGameMemory(GameState& state);
 // Frees the fifteen extended-memory blocks in the shutdown order.
 void FreeGameMemory();
 
-// Ends the game after a kit failure: closes the kit, prints KitErrorText without its trailing blanks,
-// frees the extended-memory blocks and exits with code 1.
+// Ends the game after a kit failure through the fatal path: the kit closed, the failure's line printed
+// (the file it was about, then KitErrorText without its trailing blanks), the blocks freed, exit code 1.
 [[noreturn]] void FatalError();

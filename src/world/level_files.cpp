@@ -65,8 +65,12 @@ MapHeader ReadMapHeader(FieldFile& file) {
   h.cols = ReadNumberField(file);
   h.startZ = ReadNumberField(file);
   h.startX = ReadNumberField(file);
-  if (h.rows > kMaxMapRows || h.cols > kMaxMapCols) {
-    FileFailure(file.name, "Map larger than 30 x 50 (" + NumberText(h.rows) + " x " + NumberText(h.cols) + ")");
+  const std::string size = " (" + NumberText(h.rows) + " x " + NumberText(h.cols) + ")";
+  if (h.rows > kMaxMapRows || h.cols > kMaxMapCols) FileFailure(file.name, "Map larger than 30 x 50" + size);
+  if (h.rows < 1 || h.cols < 1) FileFailure(file.name, "Map smaller than 1 x 1" + size);
+  // The player starts on the map: row startZ counted from the bottom, column startX + 1.
+  if (h.startZ < 0 || h.startZ > h.rows || h.startX < 0 || h.startX > h.cols) {
+    FileFailure(file.name, "Start outside the map (Z " + NumberText(h.startZ) + ", X " + NumberText(h.startX) + ")");
   }
   return h;
 }
@@ -88,7 +92,30 @@ IniRecord ReadIni(FieldFile& file) {
     if (!TextureNameSafe(name)) FileFailure(file.name, "Texture name leaves DATA\\TEXTURES\\: " + name);
   }
   ini.floorColour = ReadNumberField(file);
+  if (ini.floorColour < 0 || ini.floorColour > 255) {
+    FileFailure(file.name, "Floor colour outside 0..255 (" + NumberText(ini.floorColour) + ")");
+  }
   return ini;
+}
+
+void CheckIniAgainstMap(const FieldFile& file, const IniRecord& ini, const MapHeader& map) {
+  for (int k = 0; k < 4; ++k) {
+    // A door's cell is written when it opens and closes: it must lie on the map, or be 0, 0 for no door.
+    const int16_t row = ini.door[k][3];
+    const int16_t col = ini.door[k][4];
+    const bool none = row == 0 && col == 0;
+    if (!none && (row < 1 || row > map.rows || col < 1 || col > map.cols)) {
+      FileFailure(file.name, "Door " + NumberText(static_cast<int16_t>(20 + k)) + " cell outside the map (row " +
+                                 NumberText(row) + ", column " + NumberText(col) + ")");
+    }
+    // An exit leads to a part 1..20 of a level from 1 on, or nowhere (0, 0).
+    const int16_t level = ini.exit[k][3];
+    const int16_t part = ini.exit[k][4];
+    if (!(level == 0 && part == 0) && (level < 1 || part < 1 || part > 20)) {
+      FileFailure(file.name, "Exit " + NumberText(static_cast<int16_t>(24 + k)) + " target outside levels 1.. and parts 1..20 (level " +
+                                 NumberText(level) + ", part " + NumberText(part) + ")");
+    }
+  }
 }
 
 std::string FormatVertexFile(const std::vector<VertexRecord>& records) {

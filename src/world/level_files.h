@@ -20,7 +20,6 @@ constexpr int kMaxWorldVertices = 4095;
 constexpr int kMaxWorldTriangles = 8191;
 constexpr int kMaxSmallVertices = 2559;    // door and sprite vertices (20 KB blocks)
 constexpr int kMaxSmallTriangles = 1279;   // door triangles and sprites
-constexpr int kMaxFacesInView = 2001;      // faceOrder entries a frame
 
 // Door codes 20..23 and exit codes 24..27: indexes, map cell codes and trigger numbers alike.
 constexpr int kFirstDoor = 20;
@@ -71,6 +70,9 @@ TriangleRecord ReadTriangleRecord(FieldFile& file, int16_t vertexCount);
 MapHeader ReadMapHeader(FieldFile& file);
 // Reads the fourteen groups; a texture name that would leave DATA\TEXTURES\ is refused.
 IniRecord ReadIni(FieldFile& file);
+// Door cells on the map (or 0, 0 for no door) and exit targets in levels 1.. and parts 1..20 (or 0, 0 for
+// no exit): anything else is refused with the ini file's name.
+void CheckIniAgainstMap(const FieldFile& file, const IniRecord& ini, const MapHeader& map);
 
 // A texture name stays inside DATA\TEXTURES\: no "\" or "/", no drive ":", no "..".
 bool TextureNameSafe(const std::string& name);

@@ -4,21 +4,32 @@
 
 #include <array>
 
-#include "game/collision_map.h"
-#include "game/input.h"
+#include <cstdio>
+#include <cstdlib>
+
 #include "media/media.h"
 #include "platform/clock.h"
 #include "platform/dos_file.h"
 #include "platform/kit.h"
 #include "platform/program.h"
 #include "platform/xms.h"
-#include "render/status_bar.h"
 #include "state/game_state.h"
 #include "world/level_files.h"
 #include "world/saved_games.h"
 #include "world/sprite_state.h"
 
 namespace {
+
+LoaderDrawing loaderDrawing{};
+
+// The drawing operations are the game's; without them the loader cannot finish a part.
+void Draw(void (*operation)()) {
+  if (operation == nullptr) {
+    std::fprintf(stderr, "The level loader was started before the game handed it its drawing operations\n");
+    std::abort();
+  }
+  operation();
+}
 
 void LoadPictureOrFail(int16_t layer, int16_t x, int16_t y, const std::string& file) {
   if (LoadImage(layer, x, y, file, game.palette.data()) != 0) FatalError();
@@ -131,6 +142,7 @@ void LoadLevelPart(int16_t level, int16_t part) {
   }
 
   const IniRecord ini = ReadIni(files[kIniFile]);
+  CheckIniAgainstMap(files[kIniFile], ini, header);
   for (int k = 0; k < 4; ++k) {
     const auto& d = ini.door[k];
     game.doorTrigger[kFirstDoor + k] = {d[0], d[1], d[2]};
@@ -140,20 +152,22 @@ void LoadLevelPart(int16_t level, int16_t part) {
   game.floorColour = ini.floorColour;
 
   LoadTextures(ini.texture[0], ini.texture[1], ini.texture[2], ini.texture[3], ini.texture[4]);
-  DrawCollisionMap(0, 0, 2);
+  Draw(loaderDrawing.drawCollisionMap);
   const std::string l = NumberText(level);
   LoadPictureOrFail(4, 0, 0, "DATA\\BACKGR\\b" + l + "_1.bsv");
   LoadPictureOrFail(5, 0, 0, "DATA\\BACKGR\\b" + l + "_2.bsv");
-  ScrollPanorama(1, 0);
+  Draw(loaderDrawing.scrollPanorama);
   LoadPictureOrFail(10, 0, 0, "DATA\\SPRITES\\spr1.bsv");
   LoadPictureOrFail(11, 0, 0, "DATA\\SPRITES\\spr2.bsv");
   LoadPictureOrFail(7, 0, 0, "DATA\\SPRITES\\enemy1.bsv");
   LoadPictureOrFail(8, 0, 0, "DATA\\SPRITES\\enemy2.bsv");
   LoadPictureOrFail(9, 0, 0, "DATA\\SPRITES\\enemy3.bsv");
-  DrawStatusBar();
+  Draw(loaderDrawing.drawStatusBar);
   SaveSpriteState(level, part);
   game.partVisited[part] = 1;
 }
+
+void SetLoaderDrawing(const LoaderDrawing& drawing) { loaderDrawing = drawing; }
 
 void LoadTextures(const std::string& name1, const std::string& name2, const std::string& name3,
                   const std::string& name4, const std::string& name5) {

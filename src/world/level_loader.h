@@ -12,3 +12,14 @@ void SaveSpriteState(int16_t level, int16_t part);
 // The two credit values of the loading screen (settings of the program: BRASK_AUTHOR, BRASK_CONTACT).
 std::string LoadingScreenAuthor();
 std::string LoadingScreenContact();
+
+// The loader draws with three operations of the game above it: the collision map of the new part
+// (DrawCollisionMap(0, 0, 2)), the sky for the current heading (ScrollPanorama(1, 0)) and the status bar
+// (DrawStatusBar). The game hands them down once at start-up (InstallGameHooks); a loader that is asked to
+// load a part before that stops the program with a line saying so.
+struct LoaderDrawing {
+  void (*drawCollisionMap)();
+  void (*scrollPanorama)();
+  void (*drawStatusBar)();
+};
+void SetLoaderDrawing(const LoaderDrawing& drawing);

@@ -3,7 +3,6 @@
 #include "world/saved_games.h"
 
 #include <array>
-#include <filesystem>
 #include <vector>
 
 #include "media/media.h"
@@ -102,10 +101,10 @@ enum class Slot { kGame, kEmpty, kNotASave };
 // heading and a pitch 0..359, a weapon 0..3.
 Slot ReadSlot(int16_t slot, SavedWords& w) {
   const std::string name = SavedGameName(slot);
-  std::error_code ec;
-  if (!std::filesystem::exists(HostPath(name), ec)) return Slot::kEmpty;
   std::vector<uint8_t> file;
-  if (!ReadWholeFile(name, file)) return Slot::kNotASave;
+  const ReadResult read = ReadFileLimited(name, kBsaveFileLimit, file);
+  if (read == ReadResult::kNotFound) return Slot::kEmpty;
+  if (read != ReadResult::kOk) return Slot::kNotASave;
   if (file.size() < kFileBytes || file[0] != 0xFD) return Slot::kNotASave;
   if ((file[5] | (file[6] << 8)) != kDataBytes) return Slot::kNotASave;
   for (int i = 0; i < kWords; ++i) w[i] = static_cast<int16_t>(file[7 + 2 * i] | (file[8 + 2 * i] << 8));

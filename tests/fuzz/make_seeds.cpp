@@ -1,4 +1,5 @@
-// Writes the fuzzers' small seed corpus with our own writers: a few pictures, sounds and animations.
+// Writes the fuzzers' small seed corpus with our own writers: a few pictures, sounds and animations, level
+// files in the game's line format and key scripts. (The part maps are the shipped ones, copied by run_fuzz.sh.)
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -6,8 +7,15 @@
 #include <vector>
 
 #include "media/media.h"
+#include "world/level_files.h"
 
 namespace {
+void SaveText(const std::string& path, const std::string& text, int kind = -1) {
+  std::ofstream out(path, std::ios::binary);
+  // The field target picks the file by its first byte.
+  if (kind >= 0) out.put(static_cast<char>(kind));
+  out << text;
+}
 void Save(const std::string& path, const std::vector<uint8_t>& bytes, size_t prefix = 0) {
   std::ofstream out(path, std::ios::binary);
   // Picture targets take an origin from their first two bytes.
@@ -19,7 +27,9 @@ void Save(const std::string& path, const std::vector<uint8_t>& bytes, size_t pre
 int main(int argc, char** argv) {
   if (argc != 2) return 1;
   const std::filesystem::path dir = argv[1];
-  for (const char* kind : {"bsave", "bmp", "pcx", "wav", "fli"}) std::filesystem::create_directories(dir / kind);
+  for (const char* kind : {"bsave", "bmp", "pcx", "wav", "fli", "fields", "script"}) {
+    std::filesystem::create_directories(dir / kind);
+  }
   std::array<uint8_t, 768> palette{};
   for (int i = 0; i < 768; ++i) palette[i] = static_cast<uint8_t>(i % 64);
   std::vector<uint8_t> small(12 * 5), screen(64000);
@@ -47,5 +57,21 @@ int main(int argc, char** argv) {
   std::fill(frames[2].pixels.begin(), frames[2].pixels.end(), 0);
   frames[2].palette[5] = 1;
   Save((dir / "fli/three").string(), EncodeFli(frames, 2));
+
+  const std::vector<VertexRecord> vertices = {{-142, 0, 0}, {-42, 100, 200}, {958, -5, 1300}};
+  SaveText((dir / "fields/vertices").string(), FormatVertexFile(vertices), 0);
+  const std::vector<TriangleRecord> triangles = {{{0, 1, 2, 1, 0, 64, 1}}, {{2, 1, 0, 3, 2, 1, -1}}};
+  SaveText((dir / "fields/triangles").string(), FormatTriangleFile(triangles), 7);  // 7: corners below 7
+  SaveText((dir / "fields/map").string(), FormatMapFile({3, 4, 1, 1}, {{1, 1, 1, 1}, {1, 0, 20, 1}, {1, 24, 1, 1}}), 2);
+  IniRecord ini;
+  ini.door[0] = {-42, 58, 143, 2, 3};
+  ini.exit[0] = {-42, 58, 265, 2, 1};
+  ini.texture = {"wall1.bsv", "wall2.bsv", "wall3.bsv", "door.bsv", "grille.bsv"};
+  ini.floorColour = 229;
+  SaveText((dir / "fields/ini").string(), FormatIniFile(ini), 3);
+  SaveText((dir / "fields/mixed").string(), " 12 , -7,name one ,\r\n-32768,32767\r\ntext\r\n", 4);
+  SaveText((dir / "script/keys").string(),
+           "# walk, look, save a screen\nf1 down Up\nf5 up Up\nf6 tap Space\n250ms down 42\n300ms up LShift\n"
+           "f8 shot first\nf9 state after_walk\nf10 quit\n");
   return 0;
 }

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Builds a libFuzzer target for each media reader (BSAVE, BMP, PCX, WAV, FLI) with clang, AddressSanitizer
-# and UndefinedBehaviorSanitizer in build-fuzz/, runs each for a bounded time (about a minute in all) from
-# a seed corpus made by our writers, and fails on any finding. Skips with a message when clang is missing.
+# Builds a libFuzzer target for each reader of outside input (the media files BSAVE, BMP, PCX, WAV, FLI; the
+# level files' text fields; the level compiler's part maps; the harness's key scripts) with clang,
+# AddressSanitizer and UndefinedBehaviorSanitizer in build-fuzz/, runs each for a share of one bounded time
+# (about a minute in all) from a seed corpus made by our writers, and fails on any finding. Skips with a
+# message when clang is missing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 out=${BRASK_FUZZ_DIR:-$root/build-fuzz}
-seconds=${BRASK_FUZZ_SECONDS:-12}
+readers=(bsave bmp pcx wav fli fields part script)
+total=${BRASK_FUZZ_TOTAL_SECONDS:-60}
+seconds=${BRASK_FUZZ_SECONDS:-$(( total / ${#readers[@]} > 0 ? total / ${#readers[@]} : 1 ))}
 
 cxx=""
 for c in clang++ clang++-14; do
@@ -23,22 +27,44 @@ if ! "$cxx" -fsanitize=fuzzer "$probe" -o "$out/probe" 2>/dev/null; then
   exit 0
 fi
 
-flags=(-std=c++20 -O1 -g -I"$root/src" -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all)
-codecs=(media/bsave.cpp media/bmp.cpp media/pcx.cpp media/picture_decode.cpp media/wav.cpp media/fli_decode.cpp
-        media/fli_encoder.cpp platform/riff_wav.cpp)
-objects=()
-for src in "${codecs[@]}"; do
-  obj="$out/obj/$(basename "${src%.cpp}").o"
-  "$cxx" "${flags[@]}" -fsanitize=fuzzer-no-link -c "$root/src/$src" -o "$obj"
-  objects+=("$obj")
-done
-"$cxx" "${flags[@]}" "$root/tests/fuzz/make_seeds.cpp" "${objects[@]}" -o "$out/make_seeds"
+flags=(-std=c++20 -O1 -g -I"$root/src" -I"$root" -fno-omit-frame-pointer -fsanitize=address,undefined
+       -fno-sanitize-recover=all)
+# Objects of our sources (paths from the root) into the array named first, compiled side by side.
+objects() {
+  local -n list=$1
+  shift
+  local src obj pids=()
+  list=()
+  for src in "$@"; do
+    obj="$out/obj/$(echo "${src%.cpp}" | tr / _).o"
+    "$cxx" "${flags[@]}" -fsanitize=fuzzer-no-link -c "$root/$src" -o "$obj" &
+    pids+=($!)
+    list+=("$obj")
+  done
+  for pid in "${pids[@]}"; do wait "$pid"; done
+}
+objects media src/media/bsave.cpp src/media/bmp.cpp src/media/pcx.cpp src/media/picture_decode.cpp \
+  src/media/wav.cpp src/media/fli_decode.cpp src/media/fli_encoder.cpp src/platform/riff_wav.cpp
+objects fields src/platform/dos_file.cpp src/platform/fatal.cpp src/world/level_files.cpp
+objects compiler tools/levels/level_compiler.cpp tools/levels/level_geometry.cpp tools/levels/level_legend.cpp \
+  tools/levels/part_builder.cpp tools/levels/part_checks.cpp tools/levels/part_parser.cpp tools/levels/part_starts.cpp
+objects script src/platform/harness_script.cpp
+
+"$cxx" "${flags[@]}" "$root/tests/fuzz/make_seeds.cpp" "${media[@]}" "${fields[@]}" -o "$out/make_seeds"
 rm -rf "$out/seeds"
 "$out/make_seeds" "$out/seeds"
+mkdir -p "$out/seeds/part"
+cp "$root"/content/levels/level*.txt "$out/seeds/part/"
 
 status=0
-for reader in bsave bmp pcx wav fli; do
-  "$cxx" "${flags[@]}" -fsanitize=fuzzer "$root/tests/fuzz/fuzz_$reader.cpp" "${objects[@]}" -o "$out/fuzz_$reader"
+for reader in "${readers[@]}"; do
+  case $reader in
+    fields) linked=("${fields[@]}") ;;
+    part) linked=("${compiler[@]}" "${fields[@]}") ;;
+    script) linked=("${script[@]}") ;;
+    *) linked=("${media[@]}") ;;
+  esac
+  "$cxx" "${flags[@]}" -fsanitize=fuzzer "$root/tests/fuzz/fuzz_$reader.cpp" "${linked[@]}" -o "$out/fuzz_$reader"
   mkdir -p "$out/corpus/$reader"
   echo "run_fuzz.sh: $reader for ${seconds}s"
   if ! "$out/fuzz_$reader" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -print_final_stats=1 \

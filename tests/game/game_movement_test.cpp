@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/collision_map.h"
+#include "game/gameplay_step.h"
 #include "game/input.h"
 #include "game_test_support.h"
 #include "state/game_state.h"

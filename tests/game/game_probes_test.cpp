@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "game/collision_map.h"
+#include "game/gameplay_step.h"
 #include "game/input.h"
 #include "game_test_support.h"
 #include "platform/kit.h"

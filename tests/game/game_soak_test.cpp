@@ -16,6 +16,7 @@
 
 #include "e2e/e2e_support.h"
 #include "game/collision_map.h"
+#include "game/gameplay_step.h"
 #include "game/input.h"
 #include "game_test_support.h"
 #include "platform/kit.h"

@@ -4,11 +4,13 @@
 #include <cstdlib>
 
 #include "game/collision_map.h"
+#include "game/gameplay_step.h"
 #include "game/input.h"
 #include "platform/kit.h"
 #include "platform/machine.h"
 #include "platform/xms.h"
 #include "state/game_state.h"
+#include "shell/shell.h"
 
 namespace gameplay_test {
 
@@ -28,6 +30,7 @@ void StartKitOnce() {
   InstallKeyboard();
   XmsInit();
   AllocateGameMemory(handles);
+  InstallGameHooks();
   started = true;
 }
 

@@ -20,7 +20,8 @@ if [ "$diff" = 1 ]; then
   exit 0
 fi
 
-cmake --build "$build" --target golden_frames_test game_dir
+cmake --build "$build" --target golden_frames_test golden_launcher_test game_dir
 BRASK_APPROVE_GOLDEN=1 "$build/tests/golden/golden_frames_test"
+BRASK_APPROVE_GOLDEN=1 "$build/tests/golden/golden_launcher_test"
 rm -rf "$build/golden-new" "$build/golden-diff"
 echo "approved frames are in $here; look at them before committing"

@@ -21,6 +21,7 @@ struct View {
   const char* name;
   const char* warp;    // level,part
   const char* script;  // ends with the shot and a quit
+  const char* set;     // a starting state (BRASK_SET), or empty
 };
 
 // Each view starts where level L puts the player (part 1: the other parts are entered through exits) and
@@ -32,25 +33,44 @@ constexpr View kViews[] = {
     // then west down its length to the far end: the wall pictures on both sides, a soldier far down it.
     {"corridor", "3,1",
      "f2 down Right\nf32 up Right\nf33 down Up\nf40 up Up\nf52 down Right\nf82 up Right\nf83 down Up\n"
-     "f111 up Up\nf123 down Right\nf153 up Right\nf160 shot corridor\nf161 quit\n"},
+     "f111 up Up\nf123 down Right\nf153 up Right\nf160 shot corridor\nf161 quit\n", ""},
     // Level 3: west along the north side of the courtyard, a step south, then turned south-east: the machine
     // gun on the floor close by, the soldier and the barrel beyond it, the shaded block on the south wall.
     {"room_with_sprites", "3,1",
      "f2 down Left\nf32 up Left\nf33 down Up\nf99 up Up\nf114 down Left\nf144 up Left\nf145 down Up\n"
-     "f146 up Up\nf161 down Left\nf179 up Left\nf183 shot room_with_sprites\nf184 quit\n"},
+     "f146 up Up\nf161 down Left\nf179 up Left\nf183 shot room_with_sprites\nf184 quit\n", ""},
     // Level 1: turned round in the first room and a few steps on, the closed door in its gap in the south wall.
-    {"door", "1,1", "f2 down Right\nf62 up Right\nf63 down Up\nf85 up Up\nf103 shot door\nf104 quit\n"},
+    {"door", "1,1", "f2 down Right\nf62 up Right\nf63 down Up\nf85 up Up\nf103 shot door\nf104 quit\n", ""},
     // Level 3: a step west, then south out of the courtyard, across the corridor and into the guard room, to
     // the grille in its south wall: the works behind it through the holes, an obstacle and the striped block.
     {"see_through_grille", "3,1",
      "f2 down Left\nf32 up Left\nf33 down Up\nf34 up Up\nf49 down Left\nf79 up Left\nf80 down Up\nf127 up Up\n"
-     "f145 shot see_through_grille\nf146 quit\n"},
+     "f145 shot see_through_grille\nf146 quit\n", ""},
     // The same place as room_with_sprites with the wireframe on.
     {"wireframe", "3,1",
      "f2 down Left\nf32 up Left\nf33 down Up\nf99 up Up\nf114 down Left\nf144 up Left\nf145 down Up\n"
-     "f146 up Up\nf161 down Left\nf179 up Left\nf180 tap W\nf186 shot wireframe\nf187 quit\n"},
+     "f146 up Up\nf161 down Left\nf179 up Left\nf180 tap W\nf186 shot wireframe\nf187 quit\n", ""},
     // Level 1: straight north from the start into the wall and still pressing on when the shot is taken.
-    {"against_a_wall", "1,1", "f2 down Up\nf40 shot against_a_wall\nf41 up Up\nf42 quit\n"},
+    {"against_a_wall", "1,1", "f2 down Up\nf40 shot against_a_wall\nf41 up Up\nf42 quit\n", ""},
+    // The weapons firing: the frame each one shows at a moment of its sequence, over the views above.
+    // The corridor, the pistol's first frame: the gun and its muzzle flash.
+    {"pistol_fires", "3,1",
+     "f2 down Right\nf32 up Right\nf33 down Up\nf40 up Up\nf52 down Right\nf82 up Right\nf83 down Up\n"
+     "f111 up Up\nf123 down Right\nf153 up Right\nf160 down Ctrl\nf161 up Ctrl\nf161 shot pistol_fires\n"
+     "f162 quit\n",
+     ""},
+    // The room with sprites, the rifle's fifth frame: swung up to the left and cocked.
+    {"rifle_pumps", "3,1",
+     "f2 down Left\nf32 up Left\nf33 down Up\nf99 up Up\nf114 down Left\nf144 up Left\nf145 down Up\n"
+     "f146 up Up\nf161 down Left\nf179 up Left\nf180 down 2\nf181 up 2\nf185 down Ctrl\nf186 up Ctrl\n"
+     "f190 shot rifle_pumps\nf191 quit\n",
+     "weaponOwned.2=1 ammo.2=10"},
+    // The same place, the machine gun's second frame: the barrels turned on, the second flash.
+    {"machine_gun_fires", "3,1",
+     "f2 down Left\nf32 up Left\nf33 down Up\nf99 up Up\nf114 down Left\nf144 up Left\nf145 down Up\n"
+     "f146 up Up\nf161 down Left\nf179 up Left\nf180 down 3\nf181 up 3\nf185 down Ctrl\nf186 up Ctrl\n"
+     "f187 shot machine_gun_fires\nf188 quit\n",
+     "weaponOwned.3=1 ammo.3=50"},
 };
 
 void PrintTo(const View& view, std::ostream* os) { *os << view.name; }
@@ -73,6 +93,7 @@ TEST_P(GoldenFrames, MatchesTheApprovedPicture) {
   run.args = {"NOSFX"};
   run.env = {{"BRASK_WARP", view.warp}, {"BRASK_CLOCK", "36000"}};
   run.script = view.script;
+  if (view.set[0] != '\0') run.env["BRASK_SET"] = view.set;
   const e2e::Result result = e2e::RunProgram(sandbox, run);
   ASSERT_EQ(result.exitCode, 0) << result.output;
   const std::string shot = result.Dump(std::string(view.name) + ".bmp");

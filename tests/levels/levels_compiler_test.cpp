@@ -77,7 +77,7 @@ TEST(LevelCompiler, DoorTriggersAndCellsFollowTheDesign) {
   const std::vector<uint8_t> map = CollisionPicture(part);
   for (const VertexRecord& v : part.doorVertices) {
     if (v.z > 200 && v.z < 300) {
-      EXPECT_EQ(PixelAt(map, MapPixelX(v.x), MapPixelY(v.z, 5)), kBlocked) << v.x;
+      EXPECT_EQ(PixelAt(map, MapX(v.x), MapY(v.z, 5)), kBlocked) << v.x;
     }
   }
 }
@@ -206,7 +206,7 @@ TEST_F(ShippedLevels, FacesTurnToTheWalkableSideAndNeverWrap) {
     int wraps = 0, kept = 0;
     for (int x = 0; x < 100 * p.header.cols; x += 50) {
       for (int z = 0; z < 100 * p.header.rows; z += 50) {
-        if (PixelAt(map, MapPixelX(x), MapPixelY(z, p.header.rows)) != 0) continue;
+        if (PixelAt(map, MapX(x), MapY(z, p.header.rows)) != 0) continue;
         for (int yaw = 0; yaw < 360; yaw += 45) {
           for (const TriangleRecord& t : p.worldTriangles) {
             const ProjectedTriangle pt =

@@ -46,7 +46,7 @@ TEST(ShippedLevelsNearWalls, NoKeptFaceWrapsFromAnyReachablePlace) {
     long places = 0, kept = 0, clamped = 0, wraps = 0;
     for (int x = 0; x <= 100 * p.header.cols; x += step) {
       for (int z = 0; z <= 100 * p.header.rows; z += step) {
-        if (!Reachable(map, MapPixelX(x), MapPixelY(z, p.header.rows))) continue;
+        if (!Reachable(map, MapX(x), MapY(z, p.header.rows))) continue;
         ++places;
         // A face can wrap only with a corner at or behind the camera plane, and a kept face with such a
         // corner has all its corners within about 100 units: the faces further off need no look.

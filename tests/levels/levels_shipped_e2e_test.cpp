@@ -87,11 +87,11 @@ TEST(ShippedLevelsInTheGame, EveryPartCanBeWalkedFromItsStart) {
     EXPECT_EQ(x0, 100 * p.header.startX);
     EXPECT_EQ(z0, 100 * p.header.startZ);
     EXPECT_EQ(start["cameraYaw"], 0);
-    EXPECT_NE(PixelAt(map, MapPixelX(x0), MapPixelY(z0, p.header.rows)), kBlocked) << "starts inside a wall";
+    EXPECT_NE(PixelAt(map, MapX(x0), MapY(z0, p.header.rows)), kBlocked) << "starts inside a wall";
     const int x1 = end["cameraX"], z1 = end["cameraZ"];
     EXPECT_EQ(x1, x0);
     EXPECT_GT(z1, z0) << "holding Up did not move the player";
-    EXPECT_NE(PixelAt(map, MapPixelX(x1), MapPixelY(z1, p.header.rows)), kBlocked) << "walked into a wall";
+    EXPECT_NE(PixelAt(map, MapX(x1), MapY(z1, p.header.rows)), kBlocked) << "walked into a wall";
   }
 }
 

@@ -2,6 +2,8 @@
 // and LoadBsaveData's file failures.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -159,7 +161,7 @@ TEST_F(LoadBsaveDataTest, FileFailuresEndTheProgram) {
     std::array<uint8_t, 768> buffer{};
     // The line goes to the console; the test also copies it to stderr, where death tests look.
     const auto run = [&] {
-      SetFileFailureHandler([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+      dup2(2, 1);  // the line goes to stdout; death tests look at stderr
       LoadBsaveData(c.file, buffer);
     };
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(1), c.line);

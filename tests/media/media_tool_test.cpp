@@ -158,3 +158,44 @@ TEST_F(MediaToolTest, ErrorsAreOneLineNamingTheFile) {
   EXPECT_EQ(Run("resize " + P("big.bmp")), 1);
   EXPECT_NE(err.find("usage: brask-media"), std::string::npos);
 }
+
+// Whatever it is given (empty, one byte, a header cut short, a folder, nothing at all), every verb answers
+// with one line and exit code 1, or with its verdict and 0: never a crash.
+TEST_F(MediaToolTest, EveryVerbSurvivesFilesOfAnyKind) {
+  const auto palette = TestPalette();
+  const auto pixels = Pattern(320, 200, 1);
+  const std::vector<uint8_t> screen = EncodeBsavePicture(pixels.data(), 320, 200, palette.data());
+  Write("good.bsv", screen);
+  Write("empty", {});
+  Write("one", {'x'});
+  Write("fd", {0xFD});
+  Write("bm", {'B', 'M'});
+  Write("riff", {'R', 'I', 'F', 'F', 1, 0, 0, 0, 'W', 'A', 'V', 'E'});
+  Write("pcx", {0x0A});
+  Write("fli", {0, 0, 0, 0, 0x11, 0xAF, 1});
+  Write("cut.bsv", std::vector<uint8_t>(screen.begin(), screen.begin() + 100));
+  fs::create_directory(dir / "folder");
+  fs::create_directory(dir / "frames");
+  Write("frames/frame000.bmp", {'B', 'M', 0});
+  const char* inputs[] = {"empty", "one", "fd", "bm", "riff", "pcx", "fli", "cut.bsv", "folder", "missing"};
+  for (const char* in : inputs) {
+    const std::string verbs[] = {
+        "info " + P(in),
+        "convert " + P(in) + " " + P("o.bmp"),
+        "convert " + P(in) + " " + P("o.bsv") + " --no-palette",
+        "convert " + P("good.bsv") + " " + P("o.bmp") + " --palette " + P(in),
+        "fli-frames " + P(in) + " " + P("out"),
+        "fli-make " + P(in) + " " + P("o.fli"),
+    };
+    for (const std::string& v : verbs) {
+      const int code = Run(v);
+      EXPECT_TRUE(code == 0 || code == 1) << v << " exited " << code;
+      if (code == 1) {
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << v << ": " << err;
+      }
+    }
+  }
+  EXPECT_EQ(Run("fli-make " + P("frames") + " " + P("o.fli")), 1);
+  EXPECT_EQ(Run("info " + P("empty")), 1);
+  EXPECT_EQ(err, P("empty") + ": empty file\n");
+}

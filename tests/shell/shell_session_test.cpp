@@ -34,6 +34,7 @@ class ShellSession : public ::testing::Test {
       static char* argv[] = {program, word, nullptr};
       SetProgramArguments(2, argv);
       InstallShellHooks();
+      InstallGameHooks();
       StartUp(false);
     }
   }

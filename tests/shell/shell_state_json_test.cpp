@@ -234,3 +234,49 @@ TEST_F(ShellStateJson, CommandLineIsAJsonString) {
 }
 
 }  // namespace
+
+namespace {
+
+// A starting state names the variables as the state JSON does and sets exactly the number it names.
+TEST(ShellStartingState, SetsTheNamedNumbersAndRefusesTheRest) {
+  ResetGameState();
+  std::vector<StateAssignment> set;
+  std::string error;
+  ASSERT_TRUE(ParseStartingState("health=30 keyHeld.3=1,doorTrigger.21.2=-450  levelMap.2.50=9 fpsNextSecond=86399",
+                                 set, error))
+      << error;
+  ApplyStartingStateNumbers(set);
+  EXPECT_EQ(game.health, 30);
+  EXPECT_EQ(game.keyHeld, (std::array<int16_t, 4>{0, 0, 0, 1}));
+  EXPECT_EQ(game.doorTrigger[21], (std::array<int16_t, 3>{0, 0, -450}));
+  EXPECT_EQ(game.levelMap[2][50], 9);
+  EXPECT_EQ(game.fpsNextSecond, 86399);
+
+  const struct {
+    const char* text;
+    const char* error;
+  } refused[] = {
+      {"hp=3", "hp=3: no such variable"},
+      {"health", "health: expected name=value"},
+      {"health=3x", "health=3x: the value is not a whole number"},
+      {"health=32768", "health=32768: value outside -32768..32767"},
+      {"palette.0=256", "palette.0=256: value outside 0..255"},
+      {"keyHeld=1", "keyHeld=1: takes one index"},
+      {"keyHeld.0=1", "keyHeld.0=1: index outside 1..3"},
+      {"health.1=1", "health.1=1: takes no index"},
+      {"doorCell.20=1", "doorCell.20=1: takes an index and an item"},
+      {"doorCell.20.2=1", "doorCell.20.2=1: item outside 0..1"},
+      {"levelMap.31.1=1", "levelMap.31.1=1: index outside 1..30"},
+      {"levelMap.1.0=1", "levelMap.1.0=1: item outside 1..50"},
+      {"commandLine=1", "commandLine=1: cannot be set"},
+      {"sprites.1.1=1", "sprites.1.1=1: cannot be set"},
+      {"health=1 ammo.9=1", "ammo.9=1: index outside 1..3"},
+  };
+  for (const auto& c : refused) {
+    EXPECT_FALSE(ParseStartingState(c.text, set, error)) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+  ResetGameState();
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 // The level files' names, the field rules of their reader and the line format the game writes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,12 +15,6 @@ FieldFile FromText(const std::string& text, const std::string& name = "DATA\\LEV
   f.name = name;
   f.data.assign(text.begin(), text.end());
   return f;
-}
-
-// Failures end the program with their one line; the tests read it on stderr.
-void LineToStderr(const std::string& line) {
-  std::fprintf(stderr, "%s\n", line.c_str());
-  std::exit(1);
 }
 
 TEST(LevelFileNames, NumbersAndPaths) {
@@ -72,14 +68,31 @@ TEST(LevelLineFormat, SpriteFileReadsBackAsWritten) {
 struct FailureCase {
   const char* what;
   std::string text;
-  int kind;   // 0 vertex record, 1 triangle over 3 vertices, 2 map header, 3 ini
+  int kind;   // 0 vertex record, 1 triangle over 3 vertices, 2 map header, 3 ini, 4 ini on a 10 x 10 map
   const char* line;
 };
 
 TEST(LevelFileFailures, OneLineNamingTheFile) {
   std::string ini;
   for (int g = 0; g < 8; ++g) ini += "0,0,0,0,0\r\n";
+  const std::string names = "a.bsv\r\nb.bsv\r\nc.bsv\r\nd.bsv\r\ne.bsv\r\n";
+  // The ini with one group replaced (0..3 doors 20..23, 4..7 exits 24..27).
+  const auto iniWith = [&](int group, const std::string& line) {
+    std::string text;
+    for (int g = 0; g < 8; ++g) text += g == group ? line + "\r\n" : "0,0,0,0,0\r\n";
+    return text + names + "7\r\n";
+  };
   const FailureCase cases[] = {
+      {"no rows", "0,10,1,1", 2, "tri1_1.dat: Map smaller than 1 x 1 \\(0 x 10\\)"},
+      {"negative columns", "5,-2,1,1", 2, "tri1_1.dat: Map smaller than 1 x 1"},
+      {"start above the map", "10,10,11,3", 2, "tri1_1.dat: Start outside the map \\(Z 11, X 3\\)"},
+      {"start left of the map", "10,10,3,-1", 2, "tri1_1.dat: Start outside the map"},
+      {"floor colour", ini + names + "256\r\n", 3, "tri1_1.dat: Floor colour outside 0..255 \\(256\\)"},
+      {"negative floor colour", ini + names + "-1\r\n", 3, "Floor colour outside 0..255"},
+      {"door below the map", iniWith(0, "100,200,300,11,3"), 4, "tri1_1.dat: Door 20 cell outside the map \\(row 11, column 3\\)"},
+      {"door left of the map", iniWith(3, "100,200,300,2,0"), 4, "Door 23 cell outside the map"},
+      {"exit to part 21", iniWith(4, "100,200,300,1,21"), 4, "tri1_1.dat: Exit 24 target outside levels 1.. and parts 1..20 \\(level 1, part 21\\)"},
+      {"exit to level 0", iniWith(7, "100,200,300,0,1"), 4, "Exit 27 target outside"},
       {"not a number", "1,x,3", 0, "tri1_1.dat: Not a number"},
       {"outside 16 bits", "1,32768,3", 0, "tri1_1.dat: Number outside 16 bits"},
       {"ends early", "1,2", 0, "tri1_1.dat: Input past end of file"},
@@ -96,12 +109,13 @@ TEST(LevelFileFailures, OneLineNamingTheFile) {
     SCOPED_TRACE(c.what);
     EXPECT_EXIT(
         {
-          SetFileFailureHandler(LineToStderr);
+          dup2(2, 1);  // the line goes to stdout; death tests look at stderr
           FieldFile f = FromText(c.text);
           if (c.kind == 0) ReadVertexRecord(f);
           if (c.kind == 1) ReadTriangleRecord(f, 3);
           if (c.kind == 2) ReadMapHeader(f);
           if (c.kind == 3) ReadIni(f);
+          if (c.kind == 4) CheckIniAgainstMap(f, ReadIni(f), MapHeader{10, 10, 1, 1});
           std::exit(0);
         },
         testing::ExitedWithCode(1), c.line);

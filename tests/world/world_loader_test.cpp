@@ -17,6 +17,7 @@
 #include "platform/kit.h"
 #include "platform/xms.h"
 #include "state/game_state.h"
+#include "shell/shell.h"
 #include "tools/levels/level_compiler.h"
 #include "world/level_files.h"
 #include "world/level_loader.h"
@@ -112,6 +113,7 @@ class LevelLoader : public testing::Test {
     ASSERT_EQ(InitVideo(), 0) << KitErrorText();
     XmsInit();
     AllocateGameMemory(handles);
+    InstallGameHooks();
   }
   static void TearDownTestSuite() {
     CloseKit();
@@ -282,7 +284,7 @@ TEST_F(LevelLoader, MissingFilesAndPartNumbersEndWithTheirLine) {
       "DATA\\\\TEMP\\\\sprt1_1.dat: File not found");
 }
 
-TEST_F(LevelLoader, APictureThatDoesNotLoadEndsWithTheKitsText) {
+TEST_F(LevelLoader, APictureThatDoesNotLoadEndsWithItsNameAndTheKitsText) {
   struct Case {
     const char* what;
     std::vector<const char*> files;   // removed (or spoiled) in a copy of the tree
@@ -291,10 +293,10 @@ TEST_F(LevelLoader, APictureThatDoesNotLoadEndsWithTheKitsText) {
   };
   const Case cases[] = {
       {"loading picture", {"LOADS/l0.bsv", "LOADS/l1.bsv", "LOADS/l2.bsv", "LOADS/l3.bsv", "LOADS/l4.bsv"}, false,
-       "Unable to open file"},
-      {"background", {"BACKGR/b1_2.bsv"}, false, "Unable to open file"},
-      {"sprite sheet", {"SPRITES/enemy3.bsv"}, false, "Unable to open file"},
-      {"texture", {"TEXTURES/brick1.bsv"}, true, "Unknown or bad file format"},
+       "DATA\\\\LOADS\\\\l[0-4]\\.bsv: Unable to open file\n"},
+      {"background", {"BACKGR/b1_2.bsv"}, false, "^DATA\\\\BACKGR\\\\b1_2\\.bsv: Unable to open file\n$"},
+      {"sprite sheet", {"SPRITES/enemy3.bsv"}, false, "^DATA\\\\SPRITES\\\\enemy3\\.bsv: Unable to open file\n$"},
+      {"texture", {"TEXTURES/brick1.bsv"}, true, "^DATA\\\\TEXTURES\\\\brick1\\.bsv: Unknown or bad file format\n$"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

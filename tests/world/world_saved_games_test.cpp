@@ -90,6 +90,7 @@ class SavedGames : public ::testing::Test {
     static char* argv[] = {program, word, nullptr};
     SetProgramArguments(2, argv);
     InstallShellHooks();
+    InstallGameHooks();
     StartUp(false);
     handles = game;
   }

@@ -391,21 +391,23 @@ std::vector<WeaponPicture> BuildWeapons() {
   }
   out.push_back(Flash("riffles1.bsv", 143, 95, rifle, 20, 16, 5));
   out.push_back(Flash("riffles2.bsv", 138, 83, rifle, 25, 24, 8));
-  // The pump: the rifle swings up and to the left with its side to the view, the pump comes back, then
-  // forward again.
+  // The pump: the rifle swings up and to the left with its side to the view, both hands on it, the pump
+  // comes back, then forward again. Seen through the view's own lens and held far enough out that the whole
+  // gun shows across the view, not only the stock end on.
+  const Vec pumpRight = OnScreen(250, 330, 45);
   {
     Scene s;
-    Rifle(s, Frame(OnScreen(60, 62, 70), OnScreen(205, 160, 24), -55), 0, OnScreen(95, 330, 34), rightElbow, false);
+    Rifle(s, Aim(kGameFov, 60, 70, 90, 210, 150, 44, -30), 0, OnScreen(95, 330, 40), pumpRight);
     shot("riffle2.bsv", 20, 40, s);
   }
   {
     Scene s;
-    Rifle(s, Frame(OnScreen(62, 42, 70), OnScreen(200, 150, 24), -62), 7, OnScreen(115, 330, 34), rightElbow, false);
+    Rifle(s, Aim(kGameFov, 66, 48, 90, 215, 136, 44, -36), 7, OnScreen(115, 330, 40), pumpRight);
     shot("riffle3.bsv", 30, 20, s);
   }
   {
     Scene s;
-    Rifle(s, Frame(OnScreen(45, 58, 70), OnScreen(195, 158, 24), -58), 2, OnScreen(85, 330, 34), rightElbow, false);
+    Rifle(s, Aim(kGameFov, 48, 64, 90, 205, 150, 44, -32), 2, OnScreen(85, 330, 40), pumpRight);
     shot("riffle4.bsv", 10, 35, s);
   }
   // Machine gun: held at the hip and seen from above through a narrower lens; the muzzle under the flashes

@@ -25,10 +25,8 @@ const CompiledPart* FindPart(const std::vector<CompiledPart>& parts, int level, 
 bool LandsFree(const CompiledPart& t, const std::vector<uint8_t>& map, int door, int x, int y) {
   if (PixelAt(map, x, y) != kBlocked) return true;
   const auto& d = t.ini.door[static_cast<size_t>(door - 20)];
-  const int r = d[3], c = d[4];
-  static constexpr int kStrip[4][4] = {{-2, 0, 7, 3}, {-2, 0, 1, 8}, {-2, 5, 7, 8}, {5, 0, 7, 8}};
-  const int* s = kStrip[door - 20];
-  return x >= 6 * c + s[0] && x <= 6 * c + s[2] && y >= 6 * r + s[1] && y <= 6 * r + s[3];
+  MapBox strip;
+  return CellMapBox(door, d[3], d[4], strip) && InBox(strip, x, y);
 }
 
 bool CheckExit(const CompiledPart& p, int k, const std::vector<CompiledPart>& parts, std::string& error) {
@@ -56,12 +54,12 @@ bool CheckExit(const CompiledPart& p, int k, const std::vector<CompiledPart>& pa
   for (int across = e[0] + 2; across < e[1]; across += 4) {
     for (int along = a + 1; along < b; along += 2) {
       const int x = alongZ ? across : along, z = alongZ ? along : across;
-      if (PixelAt(from, MapPixelX(x), MapPixelY(z, p.header.rows)) == kBlocked) continue;
+      if (PixelAt(from, MapX(x), MapY(z, p.header.rows)) == kBlocked) continue;
       ++used;
       // Entering another level puts the player at its start before the step onward.
       const int ax = (sameLevel ? x : 100 * t->header.startX) + rule.shiftX;
       const int az = (sameLevel ? z : 100 * t->header.startZ) + rule.shiftZ;
-      if (!LandsFree(*t, to, door, MapPixelX(ax), MapPixelY(az, t->header.rows))) {
+      if (!LandsFree(*t, to, door, MapX(ax), MapY(az, t->header.rows))) {
         error = where + " leaves the player at X " + std::to_string(ax) + " Z " + std::to_string(az) + " of " +
                 t->source.file + ", which is not free floor before door " + std::to_string(door);
         return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "rules/face_limit.h"
 #include "tools/levels/level_geometry.h"
 #include "tools/levels/level_legend.h"
 #include "tools/levels/part_rules.h"
@@ -164,7 +165,7 @@ bool WithinBlocks(const PartGrid& g, const CompiledPart& out, std::string& error
   return true;
 }
 
-// The renderer keeps at most 2001 faces a frame. From the middle of every open cell, count what faces
+// The renderer keeps at most kMaxFaces faces a frame. From the middle of every open cell, count what faces
 // the player there (every sprite counts); only where that bound is too high are the headings tried.
 bool FacesFitInView(const PartGrid& g, const CompiledPart& out, std::string& error) {
   for (int r = 1; r <= g.rows; ++r) {
@@ -186,11 +187,12 @@ bool FacesFitInView(const PartGrid& g, const CompiledPart& out, std::string& err
       };
       facing(out.worldVertices, out.worldTriangles);
       facing(out.doorVertices, out.doorTriangles);
-      if (bound <= kMaxFacesInView) continue;
+      if (bound <= kMaxFaces) continue;
       int most = 0;
       for (int yaw = 0; yaw < 360; yaw += 5) most = std::max(most, FacesInView(out, px, pz, yaw));
-      if (most > kMaxFacesInView) {
-        error = g.Where(r, c) + std::to_string(most) + " faces in view from here, more than the 2001 the game draws";
+      if (most > kMaxFaces) {
+        error = g.Where(r, c) + std::to_string(most) + " faces in view from here, more than the " +
+                std::to_string(kMaxFaces) + " the game draws";
         return false;
       }
     }
@@ -218,7 +220,7 @@ bool BuildPart(const PartSource& source, CompiledPart& out, std::string& error) 
     }
     return FacesFitInView(g, out, error);
   }
-  const int sx = MapPixelX(100.0 * out.header.startX), sy = MapPixelY(100.0 * out.header.startZ, g.rows);
+  const int sx = MapX(100 * out.header.startX), sy = MapY(100 * out.header.startZ, g.rows);
   if (PixelAt(map, sx, sy) == kBlocked) return error = g.Where(g.startR, g.startC) + "the start is blocked", false;
   return FacesFitInView(g, out, error);
 }

@@ -7,7 +7,7 @@
 #include "tools/levels/part_rules.h"
 
 bool FreeToStart(const std::vector<uint8_t>& map, int rows, int x0, int z0) {
-  const int x = MapPixelX(100.0 * x0), y = MapPixelY(100.0 * z0, rows);
+  const int x = MapX(100 * x0), y = MapY(100 * z0, rows);
   static constexpr int kAround[5][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
   for (const auto& d : kAround) {
     const int px = x + d[0], py = y + d[1];
@@ -51,7 +51,7 @@ bool NearestStart(const CompiledPart& t, int door, int ax, int az, int16_t& x0, 
   opened.cells[static_cast<size_t>(d[3] - 1)][static_cast<size_t>(d[4] - 1)] = 0;
   const std::vector<uint8_t> open = CollisionPicture(opened), closed = CollisionPicture(t);
   const int rows = t.header.rows;
-  const int sx = MapPixelX(ax), sy = MapPixelY(az, rows);
+  const int sx = MapX(ax), sy = MapY(az, rows);
   if (sx < 0 || sx >= 320 || sy < 0 || sy >= 200 || PixelAt(open, sx, sy) == kBlocked) return false;
   std::vector<bool> seen(320 * 200, false);
   std::queue<std::array<int, 2>> next;

@@ -77,6 +77,7 @@ int AnimationInfo(const std::vector<uint8_t>& file) {
 int InfoCommand(const std::string& name) {
   std::vector<uint8_t> file;
   if (!ReadHostFile(name, file)) return Fail(name, "cannot open file");
+  if (file.empty()) return Fail(name, "empty file");
   if (file.size() >= 12 && std::equal(file.begin(), file.begin() + 4, "RIFF")) return SoundInfo(file);
   if (file.size() >= 6 && file[5] == 0xAF && (file[4] == 0x11 || file[4] == 0x12)) return AnimationInfo(file);
   media::PictureHeader header;

@@ -17,16 +17,13 @@
 #include <thread>
 
 #include "platform/dos_file.h"
+#include "platform/fatal.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 std::string lastFailure;
-[[noreturn]] void ThrowingHandler(const std::string& line) {
-  lastFailure = line;
-  throw line;  // only the tests return from a failure this way
-}
 
 // A scratch directory as the current directory for one test.
 class DosFileTest : public ::testing::Test {
@@ -37,10 +34,10 @@ class DosFileTest : public ::testing::Test {
     fs::remove_all(dir);
     fs::create_directories(dir / "DATA" / "Levels" / "LEVEL1");
     fs::current_path(dir);
-    SetFileFailureHandler(ThrowingHandler);
+    SetFatalTrap(true);  // a failure comes back as a FatalTrap instead of ending the test
   }
   void TearDown() override {
-    SetFileFailureHandler(nullptr);
+    SetFatalTrap(false);
     fs::current_path(old);
     fs::remove_all(dir);
   }
@@ -60,7 +57,8 @@ class DosFileTest : public ::testing::Test {
       } else {
         ReadNumberField(f);
       }
-    } catch (const std::string&) {
+    } catch (const FatalTrap& trap) {
+      lastFailure = trap.line;
     }
     return lastFailure;
   }
@@ -84,16 +82,61 @@ TEST_F(DosFileTest, HostPathsMatchEachComponentWithoutRegardToCase) {
   };
   for (const Case& c : cases) EXPECT_EQ(HostPath(c.dos), c.host) << c.dos;
   std::vector<uint8_t> bytes;
-  EXPECT_TRUE(ReadWholeFile("data\\LEVELS\\level1\\ver1_1.dat", bytes));
+  EXPECT_EQ(ReadFileLimited("data\\LEVELS\\level1\\ver1_1.dat", 100, bytes), ReadResult::kOk);
   EXPECT_EQ(bytes, std::vector<uint8_t>{'1'});
-  EXPECT_FALSE(ReadWholeFile("DATA\\missing.dat", bytes));
+  EXPECT_EQ(ReadFileLimited("DATA\\missing.dat", 100, bytes), ReadResult::kNotFound);
+}
+
+// Only regular files are read, at once and never past their format's limit: a pipe with no writer, a device
+// behind a link, a folder or a huge sparse file each get their line straight away.
+TEST_F(DosFileTest, ReadsRefuseWhatIsNotAFileOfItsSize) {
+  Write("DATA/small.dat", "12345");
+  ASSERT_EQ(::mkfifo("DATA/pipe.dat", 0644), 0);
+  fs::create_symlink("/dev/zero", "DATA/zero.dat");
+  fs::create_directory("DATA/folder.dat");
+  {
+    std::ofstream sparse("DATA/sparse.dat", std::ios::binary);
+    sparse.seekp((std::streamoff{1} << 31) - 1);
+    sparse.put('x');
+  }
+  const struct {
+    const char* file;
+    size_t limit;
+    ReadResult result;
+    const char* text;
+  } cases[] = {
+      {"DATA\\small.dat", 5, ReadResult::kOk, ""},
+      {"DATA\\small.dat", 4, ReadResult::kTooLarge, "File too large"},
+      {"DATA\\pipe.dat", 100, ReadResult::kNotAFile, "Not a regular file"},
+      {"DATA\\zero.dat", 100, ReadResult::kNotAFile, "Not a regular file"},
+      {"DATA\\folder.dat", 100, ReadResult::kNotAFile, "Not a regular file"},
+      {"DATA\\sparse.dat", kLevelFileLimit, ReadResult::kTooLarge, "File too large"},
+      {"DATA\\none.dat", 100, ReadResult::kNotFound, "File not found"},
+      {"DATA\\small.dat\\x", 100, ReadResult::kNotFound, "File not found"},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> bytes{1, 2};
+    EXPECT_EQ(ReadFileLimited(c.file, c.limit, bytes), c.result) << c.file;
+    EXPECT_STREQ(ReadResultText(c.result), c.text);
+    if (c.result != ReadResult::kOk) {
+      EXPECT_TRUE(bytes.empty()) << c.file;
+    }
+  }
+  // The level reader says which, with the file's name.
+  FieldFile f;
+  try {
+    OpenFieldFile(f, "DATA\\pipe.dat");
+    ADD_FAILURE() << "a pipe was opened as a level file";
+  } catch (const FatalTrap& trap) {
+    EXPECT_EQ(trap.line, "DATA\\pipe.dat: Not a regular file");
+  }
 }
 
 TEST_F(DosFileTest, AtomicWritesReplaceTheWholeFileAndLeaveNothingBehind) {
   Write("DATA/save1.dat", "old contents");
   ASSERT_TRUE(WriteFileAtomic("data\\SAVE1.DAT", std::vector<uint8_t>{'n', 'e', 'w'}));
   std::vector<uint8_t> bytes;
-  ASSERT_TRUE(ReadWholeFile("DATA\\save1.dat", bytes));
+  ASSERT_EQ(ReadFileLimited("DATA\\save1.dat", 100, bytes), ReadResult::kOk);
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "new");
   int entries = 0;
   for (const auto& e : fs::directory_iterator("DATA")) entries += e.is_regular_file();
@@ -111,7 +154,7 @@ TEST_F(DosFileTest, AtomicWritesReplaceTheWholeFileAndLeaveNothingBehind) {
   for (const auto& e : fs::directory_iterator("DATA")) entries += e.is_regular_file();
   EXPECT_EQ(entries, 1);
   ASSERT_TRUE(WriteFileAtomic("DATA\\empty.dat", nullptr, 0));
-  ASSERT_TRUE(ReadWholeFile("DATA\\empty.dat", bytes));
+  ASSERT_EQ(ReadFileLimited("DATA\\empty.dat", 100, bytes), ReadResult::kOk);
   EXPECT_TRUE(bytes.empty());
 }
 
@@ -157,7 +200,8 @@ TEST_F(DosFileTest, NumberFieldFailuresNameTheFile) {
   FieldFile missing;
   try {
     OpenFieldFile(missing, "DATA\\LEVELS\\LEVEL9\\ver9_1.dat");
-  } catch (const std::string&) {
+  } catch (const FatalTrap& trap) {
+    lastFailure = trap.line;
   }
   EXPECT_EQ(lastFailure, "DATA\\LEVELS\\LEVEL9\\ver9_1.dat: File not found");
 }

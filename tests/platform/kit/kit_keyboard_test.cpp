@@ -105,3 +105,75 @@ TEST_F(KitKeyboardTest, AQuitEndsTheWaits) {
   EXPECT_EQ(InKey(), "a");
   EXPECT_LT(MachineNow(), 100LL * 1000000);
 }
+
+// The latch of quick presses, step by step: d and u are the key going down and up, r a read (KeyDown,
+// written H or .), t a FrameReady tick (no frame rate set: every call gives one).
+TEST_F(KitKeyboardTest, APressLetGoBeforeAnyReadIsSeenByExactlyOneFrame) {
+  struct Case {
+    const char* steps;
+    const char* reads;
+    const char* what;
+  };
+  const Case cases[] = {
+      {"dur t r", "H.", "a tap between two reads: the next frame sees it, the one after does not"},
+      {"du t r t r", "H.", "a tap in the wait for the tick is for the frame after it"},
+      {"dur r r t r", "HHH.", "every read of the frame that saw it"},
+      {"r dur t r", ".H.", "a tap after the frame's read: the next frame"},
+      {"du t t r", ".", "a tap no frame asked for is gone after one whole frame"},
+      {"dudur t r", "H.", "two taps before a read: one press"},
+      {"dr r u r t r", "HH..", "a key read while down: up as soon as it is let go"},
+      {"d t r t r t r u r", "HHH.", "a held key is held in every frame until it is let go"},
+      {"dr u d u r t r", "HH.", "let go and pressed again quickly: seen once more"},
+  };
+  for (const Case& c : cases) {
+    Start("");
+    std::string reads;
+    for (const char* s = c.steps; *s != '\0'; ++s) {
+      switch (*s) {
+        case 'd': KitKeyEvent(30, true); break;
+        case 'u': KitKeyEvent(30, false); break;
+        case 'r': reads += KeyDown(30) ? 'H' : '.'; break;
+        case 't': ASSERT_EQ(FrameReady(), -1); break;
+        default: break;
+      }
+    }
+    EXPECT_EQ(reads, c.reads) << c.steps << ": " << c.what;
+    CloseKit();
+  }
+}
+
+TEST_F(KitKeyboardTest, TheWaitsAnswerALatchedPressAtOnceAndForgetIt) {
+  Start("");
+  KitKeyEvent(57, true);
+  KitKeyEvent(57, false);
+  EXPECT_TRUE(AnyKeyDown());
+  WaitKeyReleased(57);  // already up: the wait ends, and the press has had its answer
+  EXPECT_EQ(MachineNow(), 0);
+  EXPECT_EQ(KeyDown(57), 0);
+  EXPECT_FALSE(AnyKeyDown());
+  KitKeyEvent(42, true);  // Shift+A, both let go before InKey looks
+  KitKeyEvent(30, true);
+  KitKeyEvent(30, false);
+  KitKeyEvent(42, false);
+  EXPECT_EQ(InKey(), "A");
+  EXPECT_EQ(InKey(), "");
+  EXPECT_EQ(MachineNow(), 0);
+}
+
+TEST_F(KitKeyboardTest, TheLatchCountsFramesOfTheFrameTimer) {
+  // At 30 frames a second: a tap in the middle of a frame's wait is read by the next frame only.
+  Start("");
+  SetFrameRate(30);
+  std::string reads;
+  for (int frame = 1; frame <= 4; ++frame) {
+    reads += KeyDown(30) ? 'H' : '.';
+    if (frame == 1) {
+      MachineWaitUntil(MachineNow() + 10 * 1000000LL);
+      KitKeyEvent(30, true);
+      KitKeyEvent(30, false);
+    }
+    while (FrameReady() == 0) {
+    }
+  }
+  EXPECT_EQ(reads, ".H..");
+}

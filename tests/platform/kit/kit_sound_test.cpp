@@ -1,5 +1,7 @@
 // Sound: the BLASTER settings, InitSound's refusals, voices restarting, looping, and the mixer's clamp.
 #include "kit_fixture.h"
+#include <unistd.h>
+
 #include "platform/kit_internal.h"
 #include "platform/machine.h"
 #include "platform/sound_log.h"
@@ -139,7 +141,7 @@ TEST_F(KitSoundTest, UnknownSlotsAndVoicesAreRefused) {
 }
 
 TEST_F(KitSoundTest, TheSoundLogHasALineForEveryPlayAndStop) {
-  const std::string path = ::testing::TempDir() + "kit_sound_log.txt";
+  const std::string path = ::testing::TempDir() + "kit_sound_log_" + std::to_string(::getpid()) + ".txt";
   setenv("BRASK_SOUNDLOG", path.c_str(), 1);
   SoundLogReset();
   ASSERT_EQ(InitSound(1, 6, 22050, -1, -1, -1), 0);

@@ -28,9 +28,10 @@ inline void RecordKey(int code, bool down) { recordedKeys.push_back({MachineNow(
 
 class HeadlessRun : public testing::Test {
  protected:
-  static constexpr const char* kVariables[] = {"BRASK_VIDEO", "BRASK_SCRIPT",   "BRASK_FRAMES",
-                                               "BRASK_DUMP",  "BRASK_AUDIO",    "BRASK_EMS",
-                                               "BRASK_EMS_PAGES", "BRASK_LIMIT_S"};
+  static constexpr const char* kVariables[] = {"BRASK_VIDEO", "BRASK_SCRIPT",    "BRASK_FRAMES",
+                                               "BRASK_DUMP",  "BRASK_AUDIO",     "BRASK_EMS",
+                                               "BRASK_EMS_PAGES", "BRASK_LIMIT_S", "BRASK_CLOCK",
+                                               "BRASK_SEED"};
 
   void SetUp() override {
     for (const char* v : kVariables) unsetenv(v);

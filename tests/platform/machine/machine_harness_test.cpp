@@ -1,6 +1,7 @@
 // The harness driving a headless run: when script events happen, taps, frame counting, quits and dumps.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -54,18 +55,16 @@ TEST_F(MachineHarness, TimedEventsAlreadyDueRunAtFrameStart) {
   EXPECT_EQ(recordedKeys, (std::vector<KeyRecord>{{0, 30, true}}));
 }
 
-TEST_F(MachineHarness, TapHoldsTheKeyForOneFrameTick) {
+TEST_F(MachineHarness, TapPressesAndLetsGoAtOnce) {
+  // The kit's latch, not the harness, holds a tapped key for its frame (below).
   Script("f2 tap Space\n100ms tap Q\n");
   ASSERT_TRUE(MachineOpen());
   std::vector<int> frameOfKey;
   RunFrames(6, &frameOfKey);
-  const std::vector<KeyRecord> expected = {{Tick(1), 57, true},
-                                           {Tick(1) + kTapNs, 57, false},
-                                           {Ms(100), 16, true},
-                                           {Ms(100) + kTapNs, 16, false}};
+  const std::vector<KeyRecord> expected = {
+      {Tick(1), 57, true}, {Tick(1), 57, false}, {Ms(100), 16, true}, {Ms(100), 16, false}};
   EXPECT_EQ(recordedKeys, expected);
-  // Space is down through frame 2 only: it goes up in the wait for frame 3's tick.
-  EXPECT_EQ(frameOfKey, (std::vector<int>{2, -2, -3, -4}));
+  EXPECT_EQ(frameOfKey, (std::vector<int>{2, 2, -3, -3}));
 }
 
 TEST_F(MachineHarness, FramesVariableEndsTheLoopAfterExactlyThatManyPasses) {
@@ -174,15 +173,94 @@ TEST_F(MachineHarnessDeathTest, ABadScriptEndsTheRunWithCodeTwo) {
   EXPECT_EXIT(HarnessFrameStart(), testing::ExitedWithCode(2), "s.txt:2: unknown action 'jump'");
   setenv("BRASK_SCRIPT", (dir_ / "missing.txt").string().c_str(), 1);
   Restart();
-  EXPECT_EXIT(HarnessFrameStart(), testing::ExitedWithCode(2), "missing.txt: cannot read the script");
+  EXPECT_EXIT(HarnessFrameStart(), testing::ExitedWithCode(2),
+              "BRASK_SCRIPT=.*missing.txt: cannot read the script");
 }
 
-TEST_F(MachineHarnessDeathTest, ABadNumberEndsTheRunWithCodeTwo) {
-  for (const char* frames : {"ninety", "0", "-4", "12x"}) {
-    setenv("BRASK_FRAMES", frames, 1);
+// Every BRASK_ number has one form: digits, blanks around them allowed, no sign (the clock's seconds may
+// have a decimal fraction). Anything else is refused at start with one line naming the variable.
+TEST_F(MachineHarnessDeathTest, EveryNumberHasOneFormAndARangeOrTheRunStopsAtStart) {
+  constexpr double kRefused = -1e9;
+  struct Case {
+    const char* variable;
+    const char* text;
+    double expected;
+  };
+  const Case cases[] = {
+      {"BRASK_FRAMES", "10", 10},          {"BRASK_FRAMES", " 10", 10},
+      {"BRASK_FRAMES", "10 ", 10},         {"BRASK_FRAMES", "\t7\t", 7},
+      {"BRASK_FRAMES", "+30", kRefused},   {"BRASK_FRAMES", "-4", kRefused},
+      {"BRASK_FRAMES", "0", kRefused},     {"BRASK_FRAMES", "ninety", kRefused},
+      {"BRASK_FRAMES", "12x", kRefused},   {"BRASK_FRAMES", "1 2", kRefused},
+      {"BRASK_FRAMES", "  ", kRefused},    {"BRASK_FRAMES", "2147483648", kRefused},
+      {"BRASK_FRAMES", "99999999999999999999999", kRefused},
+      {"BRASK_SEED", "0", 0},              {"BRASK_SEED", " 42 ", 42},
+      {"BRASK_SEED", "4294967295", 4294967295.0},
+      {"BRASK_SEED", "4294967296", kRefused},
+      {"BRASK_SEED", "-1", kRefused},      {"BRASK_SEED", "abc", kRefused},
+      {"BRASK_SEED", "7.5", kRefused},
+      {"BRASK_CLOCK", "36000", 36000},     {"BRASK_CLOCK", "86399.75", 86399.75},
+      {"BRASK_CLOCK", " 0.5 ", 0.5},       {"BRASK_CLOCK", "0", 0},
+      {"BRASK_CLOCK", "nan", kRefused},    {"BRASK_CLOCK", "inf", kRefused},
+      {"BRASK_CLOCK", "-1", kRefused},     {"BRASK_CLOCK", "86400", kRefused},
+      {"BRASK_CLOCK", "1e3", kRefused},    {"BRASK_CLOCK", "12.", kRefused},
+      {"BRASK_CLOCK", ".5", kRefused},     {"BRASK_CLOCK", "0x10", kRefused},
+      {"BRASK_LIMIT_S", "5", 5},           {"BRASK_LIMIT_S", "0", kRefused},
+      {"BRASK_EMS", "0", -1},              {"BRASK_EMS", "2", kRefused},
+      {"BRASK_EMS_PAGES", " 12", 12},      {"BRASK_EMS_PAGES", "1048577", kRefused},
+  };
+  for (const Case& c : cases) {
+    setenv(c.variable, c.text, 1);
     Restart();
-    EXPECT_EXIT(HarnessFrameStart(), testing::ExitedWithCode(2), "BRASK_FRAMES=.*: expected a whole number")
-        << frames;
+    const std::string what = std::string(c.variable) + "='" + c.text + "'";
+    if (c.expected == kRefused) {
+      EXPECT_EXIT(Headless(), testing::ExitedWithCode(2),
+                  std::string("^") + c.variable + "=.*: expected [^\n]*\n$")
+          << what;
+    } else {
+      const std::string v = c.variable;
+      const double got = v == "BRASK_FRAMES"   ? RunFrames(1000)
+                         : v == "BRASK_SEED"    ? static_cast<double>(HarnessSeed())
+                         : v == "BRASK_CLOCK"   ? HarnessClockStart()
+                         : v == "BRASK_LIMIT_S" ? static_cast<double>(HarnessLimitSeconds())
+                                                : HarnessEmsPages();
+      EXPECT_EQ(got, c.expected) << what;
+    }
+    unsetenv(c.variable);
+  }
+  // Unset or empty: the defaults.
+  setenv("BRASK_SEED", "", 1);
+  Restart();
+  EXPECT_EQ(HarnessSeed(), -1);
+  EXPECT_EQ(HarnessClockStart(), 36000.0);
+  EXPECT_EQ(HarnessLimitSeconds(), 600);
+  EXPECT_EQ(HarnessEmsPages(), 2048);
+}
+
+TEST_F(MachineHarnessDeathTest, FilesTheRunCannotUseStopItAtStart) {
+  const std::filesystem::path plain = dir_ / "plain.txt";
+  std::ofstream(plain) << "f1 quit\n";
+  struct Case {
+    const char* variable;
+    std::string value;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"BRASK_SCRIPT", dir_.string(), "the script is not a regular file"},
+      {"BRASK_SCRIPT", "/dev/null", "the script is not a regular file"},
+      {"BRASK_SCRIPT", (dir_ / "missing.txt").string(), "cannot read the script"},
+      {"BRASK_DUMP", (plain / "out").string(), "cannot make the folder"},
+      {"BRASK_DUMP", plain.string(), "cannot make the folder"},
+      {"BRASK_AUDIO", (dir_ / "no" / "such" / "sound.wav").string(), "cannot write the sound"},
+      {"BRASK_AUDIO", dir_.string(), "cannot write the sound"},
+  };
+  for (const Case& c : cases) {
+    setenv(c.variable, c.value.c_str(), 1);
+    Restart();
+    EXPECT_EXIT(MachineOpen(), testing::ExitedWithCode(2),
+                std::string("^") + c.variable + "=.*: " + c.message + "[^\n]*\n$")
+        << c.variable << "=" << c.value;
+    unsetenv(c.variable);
   }
 }
 

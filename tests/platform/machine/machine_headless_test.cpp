@@ -2,6 +2,7 @@
 // recording of the mixer.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -86,7 +87,49 @@ TEST_F(MachineHeadlessTest, TheRecordingHoldsEverySampleOfTheTimeGoneBy) {
   EXPECT_EQ(bytes[24] | bytes[25] << 8 | bytes[26] << 16, 22050);
 }
 
+uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
+  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+}
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {(std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(MachineHeadlessTest, TheRecordingGoesToItsFileAsItIsMade) {
+  const std::string wav = (dir_ / "sound.wav").string();
+  setenv("BRASK_AUDIO", wav.c_str(), 1);
+  ASSERT_TRUE(MachineOpen());
+  EXPECT_EQ(ReadAll(wav).size(), 44u);  // made at start: an empty sound until the mixer opens
+  ASSERT_TRUE(MachineOpenAudio(22050));
+  MachineWaitUntil(60 * kNsPerSecond);
+  // A minute of sound is on disk before the end (less what the file's buffer still holds).
+  EXPECT_GT(std::filesystem::file_size(wav), 44u + 60u * 22050u - 65536u);
+  MachineClose();
+  const std::vector<uint8_t> bytes = ReadAll(wav);
+  ASSERT_EQ(bytes.size(), 44u + 60u * 22050u);
+  EXPECT_EQ(Le32(bytes, 4), 36u + 60u * 22050u);
+  EXPECT_EQ(Le32(bytes, 40), 60u * 22050u);
+}
+
 using MachineHeadlessDeathTest = HeadlessRun;
+
+TEST_F(MachineHeadlessDeathTest, ARunStoppedOnTheWayStillLeavesACompleteSound) {
+  const std::string wav = (dir_ / "sound.wav").string();
+  setenv("BRASK_AUDIO", wav.c_str(), 1);
+  setenv("BRASK_LIMIT_S", "2", 1);
+  Restart();
+  EXPECT_EXIT(
+      {
+        MachineOpen();
+        MachineOpenAudio(22050);
+        MachineWaitUntil(3 * kNsPerSecond);
+      },
+      testing::ExitedWithCode(2), "limit of 2 s");
+  const std::vector<uint8_t> bytes = ReadAll(wav);
+  ASSERT_EQ(bytes.size(), 44u + 2u * 22050u);
+  EXPECT_EQ(Le32(bytes, 40), 2u * 22050u);
+}
 
 TEST_F(MachineHeadlessDeathTest, ARunPastItsTimeLimitStopsWithCodeTwo) {
   ASSERT_TRUE(MachineOpen());

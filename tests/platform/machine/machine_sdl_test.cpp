@@ -43,4 +43,23 @@ TEST(MachineSdl, OpensTheWindowUnderADisplay) {
   HarnessReset();
 }
 
+TEST(MachineSdl, TheWindowOpensWhereTheProgramBeforeLeftIt) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') GTEST_SKIP() << "no display";
+  unsetenv("BRASK_VIDEO");
+  unsetenv("BRASK_SCRIPT");
+  HarnessReset();
+  // What the launcher hands the game: place, size, not full screen; read back as the window is put away.
+  setenv("BRASK_WINDOW", "40,60,800,600,0", 1);
+  ASSERT_EQ(InitKit(1, 0, 0), 0);
+  ASSERT_EQ(InitVideo(), 0);
+  MachineWaitUntil(MachineNow() + 20 * kNsPerMs);
+  CloseKit();
+  unsetenv("BRASK_WINDOW");
+  // A window manager may move a window by its frame; the size and the state are ours.
+  const std::string placement = MachineWindowPlacement();
+  EXPECT_EQ(placement.substr(placement.find(',', placement.find(',') + 1)), ",800,600,0") << placement;
+  HarnessReset();
+}
+
 }  // namespace

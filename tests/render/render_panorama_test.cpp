@@ -2,7 +2,7 @@
 // scroll, the vertical shift with the horizon, and the four bands copied without colour 0 over layer 3.
 #include <gtest/gtest.h>
 
-#include "game/input.h"
+#include "render/panorama.h"
 #include "game_test_support.h"
 #include "platform/kit.h"
 #include "state/game_state.h"
