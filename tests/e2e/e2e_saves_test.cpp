@@ -343,3 +343,82 @@ TEST(SavesE2e, KillsAtRandomMomentsNeverLeaveAPartialFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Death ----------------------------------------------------------------------------------------------
+
+// The state after a run whose starting state (BRASK_SET) kills the player at the end of frame 1.
+json DieAtOnce(const e2e::Sandbox& sandbox, const std::string& set, const std::string& script = "",
+               std::map<std::string, std::string> env = {}) {
+  env["BRASK_SET"] = set;
+  const e2e::Result r = Play(sandbox, "f1 state first\n" + script, 10, env);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  return r.exitCode == 0 ? e2e::ReadStateJson(r.Dump("state.json")) : json();
+}
+
+TEST(SavesE2e, DeathRestoresTheSlotSavedLastEvenFromAnEarlierRun) {
+  REQUIRE_GAME();
+  e2e::Sandbox sandbox;
+  // An earlier run saves in slot 1, walks on and saves in slot 4.
+  const e2e::Result first =
+      Play(sandbox, Hold("F1", 5, 5) + "f6 state one\n" + Hold("Up", 6, 30) + Hold("Right", 31, 40) +
+                        Hold("F4", 45, 45) + "f46 state four\n", 50);
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  const json one = e2e::ReadStateJson(first.Dump("one.json"));
+  const json four = e2e::ReadStateJson(first.Dump("four.json"));
+  ASSERT_NE(Kept(one), Kept(four));
+
+  // This run dies at once: slot 1 is the slot of a fresh run, and its file from the earlier run stands.
+  json s = DieAtOnce(sandbox, "health=0");
+  EXPECT_EQ(Kept(s), Kept(one));
+  // Saved last in slot 4 (as restoreSlot says), the death brings slot 4 back.
+  s = DieAtOnce(sandbox, "health=-5 restoreSlot=4");
+  EXPECT_EQ(Kept(s), Kept(four));
+  EXPECT_EQ(s.at("cameraPitch"), 0);
+  EXPECT_EQ(s.at("horizonRow"), 100);
+}
+
+// Esc held in the frame in which the player dies ends the game, but after the restore.
+TEST(SavesE2e, EscHeldWhileDyingEndsTheGameAfterTheRestore) {
+  REQUIRE_GAME();
+  e2e::Sandbox sandbox;
+  const e2e::Result first = Play(sandbox, Hold("Up", 3, 20) + Hold("F1", 25, 25) + "f26 state saved\n", 30);
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  const json saved = e2e::ReadStateJson(first.Dump("saved.json"));
+  e2e::Run run;
+  run.args = {"NOSFX"};
+  run.frames = 100;
+  run.script = "f1 down Esc\n";
+  run.env = {{"BRASK_SET", "health=0"}};
+  const e2e::Result r = e2e::RunProgram(sandbox, run);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const json last = e2e::ReadStateJson(r.Dump("state.json"));
+  EXPECT_EQ(Kept(last), Kept(saved));
+}
+
+// A death in a fresh game directory, before anything was saved: the level starts again from its part 1
+// at its start, with the health, weapons and ammunition brought into it, and the game goes on.
+TEST(SavesE2e, DeathBeforeAnySaveStartsTheLevelAgain) {
+  REQUIRE_GAME();
+  e2e::Sandbox sandbox;
+  const e2e::Result fresh = Play(sandbox, "f1 state start\n", 2);
+  ASSERT_EQ(fresh.exitCode, 0) << fresh.output;
+  const json start = e2e::ReadStateJson(fresh.Dump("start.json"));
+  // The part 2 of level 1 entered at start-up, the player hurt, a key taken and rounds spent, then dead.
+  const json s = DieAtOnce(sandbox, "health=0 keyHeld.2=1 ammo.1=3 cameraX=777", Hold("Up", 3, 6),
+                           {{"BRASK_WARP", "1,2"}});
+  ASSERT_TRUE(s.is_object());
+  EXPECT_EQ(s.at("currentLevel"), 1);
+  EXPECT_EQ(s.at("currentPart"), 1);
+  EXPECT_EQ(s.at("health"), 100);
+  EXPECT_EQ(s.at("ammo"), start.at("ammo"));
+  EXPECT_EQ(s.at("keyHeld"), start.at("keyHeld"));
+  EXPECT_EQ(s.at("weaponOwned"), start.at("weaponOwned"));
+  EXPECT_EQ(s.at("cameraX"), start.at("cameraX"));
+  EXPECT_NE(s.at("cameraZ"), start.at("cameraZ")) << "walked on after the restart";
+  EXPECT_EQ(s.at("sprites"), start.at("sprites"));
+  EXPECT_TRUE(Files(sandbox.Path("DATA/SAVES")).empty());
+}
+
+}  // namespace
