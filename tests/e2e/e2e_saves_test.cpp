@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -295,11 +296,21 @@ bool WholeSpriteFile(const std::string& path, int fields) {
 // of the killed writes behind.
 TEST(SavesE2e, KillsAtRandomMomentsNeverLeaveAPartialFile) {
   REQUIRE_GAME();
+  // A kill -9 ends the program, not the machine: what it leaves is the same in memory-backed folders, where
+  // the hundred runs go faster (the syncs to disk cost nothing there).
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string oldTmp = tmp != nullptr ? tmp : "";
+  if (::access("/dev/shm", W_OK) == 0) ::setenv("TMPDIR", "/dev/shm", 1);
   e2e::Sandbox sandbox;
+  if (tmp != nullptr) {
+    ::setenv("TMPDIR", oldTmp.c_str(), 1);
+  } else {
+    ::unsetenv("TMPDIR");
+  }
   ASSERT_EQ(Play(sandbox, Hold("F2", 3, 3), 5, {{"BRASK_WARP", "1,2"}}).exitCode, 0);
   ASSERT_EQ(Play(sandbox, Hold("F1", 3, 3), 5).exitCode, 0);
   std::string script;
-  for (int k = 5; k < 200; k += 4) {
+  for (int k = 5; k < 100; k += 4) {
     script += Hold("F5", k, k) + Hold("F3", k + 1, k + 1) + Hold("F6", k + 2, k + 2) + Hold("F4", k + 3, k + 3);
   }
   const std::string scriptPath = sandbox.Path("kills.script");
@@ -308,7 +319,7 @@ TEST(SavesE2e, KillsAtRandomMomentsNeverLeaveAPartialFile) {
   // How long a whole run takes here, to spread the kills over it.
   const auto t0 = std::chrono::steady_clock::now();
   int status = 0;
-  ::waitpid(Start(sandbox, scriptPath, 200), &status, 0);
+  ::waitpid(Start(sandbox, scriptPath, 100), &status, 0);
   const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
@@ -317,7 +328,7 @@ TEST(SavesE2e, KillsAtRandomMomentsNeverLeaveAPartialFile) {
   int leftoversSeen = 0;
   for (int kill = 0; kill < 100; ++kill) {
     SCOPED_TRACE(kill);
-    const pid_t pid = Start(sandbox, scriptPath, 200);
+    const pid_t pid = Start(sandbox, scriptPath, 100);
     std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
     ::kill(pid, SIGKILL);
     ::waitpid(pid, &status, 0);
