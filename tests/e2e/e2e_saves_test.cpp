@@ -433,3 +433,27 @@ TEST(SavesE2e, DeathBeforeAnySaveStartsTheLevelAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// With sound, the death starts with the scream on voice 6, in the frame the player dies in.
+TEST(SavesE2e, TheDeathScreamPlaysOnVoiceSix) {
+  REQUIRE_GAME();
+  e2e::Sandbox sandbox;
+  const std::string log = sandbox.Path("sounds.log");
+  e2e::Run run;
+  run.frames = 5;
+  run.env = {{"BRASK_SET", "health=0"}, {"BLASTER", "A220 I5 D1"}, {"BRASK_SOUNDLOG", log}};
+  const e2e::Result r = e2e::RunProgram(sandbox, run);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::ifstream in(log);
+  std::vector<std::string> plays;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("PLAY") != std::string::npos) plays.push_back(line);
+  }
+  ASSERT_EQ(plays.size(), 1u);
+  EXPECT_EQ(plays[0].substr(0, 2), "1 ");
+  EXPECT_NE(plays[0].find("PLAY 7 6"), std::string::npos) << plays[0];
+}
+
+}  // namespace
