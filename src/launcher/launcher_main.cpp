@@ -56,16 +56,8 @@ std::span<uint8_t> BlockBytes(std::vector<uint16_t>& words) {
   return {reinterpret_cast<uint8_t*>(words.data()), words.size() * sizeof(uint16_t)};
 }
 
-std::string LauncherCommandLine(const std::string& tail) {
-  size_t start = 0;
-  while (start < tail.size() && tail[start] == ' ') ++start;
-  std::string text;
-  for (size_t i = start; i < tail.size(); ++i) {
-    const char c = tail[i];
-    text += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  }
-  return text;
-}
+// Trailing blanks are kept: "NOSFX " is not the word.
+std::string LauncherCommandLine(const std::string& tail) { return UpperCaseTail(tail); }
 
 // On DOS the launcher gives 83000 bytes of its heap back so that the animation player finds its 64 KB
 // of base memory. Here the player takes its buffer from the host, so lending and taking back do nothing;

@@ -14,16 +14,6 @@ LauncherState launcher;
 
 namespace {
 
-bool WriteScreen(const std::string& hostPath) {
-  const uint8_t* screen = LayerPixels(0);
-  if (screen == nullptr) return false;
-  const std::vector<uint8_t> bmp = EncodeBmp(screen, kLayerWidth, kLayerHeight, KitDac());
-  std::ofstream out(hostPath, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
-  out.close();
-  return static_cast<bool>(out);
-}
-
 void Field(std::string& json, const char* name, int32_t value) {
   if (json.size() > 1) json += ",\n ";
   json += "\"";
@@ -53,5 +43,5 @@ bool LauncherFrameEnd() { return HarnessShouldQuit(); }
 
 void InstallLauncherHooks() {
   SetHarnessStateWriter(LauncherStateJson);
-  SetHarnessScreenWriter(WriteScreen);
+  SetHarnessScreenWriter(WriteScreenBmp);
 }

@@ -37,6 +37,8 @@ std::vector<uint8_t> EncodeBsaveData(std::span<const uint8_t> data);  // contain
 std::vector<uint8_t> EncodeBsavePicture(const uint8_t* pixels, int width, int height, const uint8_t* palette);
 // The screenshot layout: 54-byte header, 256 colours, rows bottom-up, width bytes each.
 std::vector<uint8_t> EncodeBmp(const uint8_t* pixels, int width, int height, const uint8_t* palette);
+// The screen (layer 0) with the DAC palette as a BMP file at a host path: the harness's screen dumps.
+bool WriteScreenBmp(const std::string& hostPath);
 // Mono, unsigned 8-bit, the 44-byte header the reader walks.
 std::vector<uint8_t> EncodeWav(std::span<const uint8_t> samples, uint32_t sampleRate);
 

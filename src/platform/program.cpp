@@ -81,3 +81,14 @@ void StartProgram(const std::string& program, const std::string& tail) {
   std::fflush(nullptr);
   ::execv(path.c_str(), argv.data());
 }
+
+std::string UpperCaseTail(const std::string& tail) {
+  size_t start = 0;
+  while (start < tail.size() && tail[start] == ' ') ++start;
+  std::string text;
+  for (size_t i = start; i < tail.size(); ++i) {
+    const char c = tail[i];
+    text += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return text;
+}

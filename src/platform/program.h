@@ -5,6 +5,8 @@
 
 void SetProgramArguments(int argc, char** argv);
 std::string CommandLineTail();   // the arguments joined by single blanks, as DOS passes the tail
+// The tail as both programs first read it: leading blanks skipped, a-z turned into A-Z, the rest as it is.
+std::string UpperCaseTail(const std::string& tail);
 std::string Environment(const std::string& name);  // empty when not set
 // Replaces this program by another one from the directory this one was started from (".exe" names map to
 // the host program without it), which opens its window where this program's window was (BRASK_WINDOW).

@@ -1,16 +1,12 @@
 // Sprite pictures cut from the sheets and scaled onto the frame at the sprite's projected height; drawing an
-// explosive object or an enemy also moves it on by one step of its animation.
+// explosive object or an enemy also hands it to the game's step for it (SpriteActions).
 #include "render/sprites.h"
 
-#include "game/collision_map.h"
-#include "game/enemies.h"
 #include "platform/arith.h"
 #include "platform/kit.h"
-#include "platform/xms.h"
 #include "render/paint_list.h"
-#include "render/sprite_tables.h"
+#include "rules/sprite_sheet.h"
 #include "state/game_state.h"
-#include "world/sound_table.h"
 
 namespace {
 
@@ -36,19 +32,7 @@ void PutPicture(int16_t layer, const SheetRect& r, int16_t x, int16_t y, int16_t
   PaintBlockScaled(kDrawLayer, x, y, game.spriteBuffer, width, height);
 }
 
-struct SpriteRecord {
-  int16_t w[7];  // corners 1..3, attributes 4..7
-};
-
-SpriteRecord ReadSprite(int16_t t) {
-  SpriteRecord r{};
-  XmsToHost(r.w, game.xmsSprites, 16u * static_cast<uint16_t>(t), 14);
-  return r;
-}
-
-void WriteSprite(int16_t t, const SpriteRecord& r) {
-  XmsFromHost(game.xmsSprites, 16u * static_cast<uint16_t>(t), r.w, 14);
-}
+SpriteActions actions{};
 
 int16_t StaticX(const StaticSprite& s, const Placement& p) {
   switch (s.placeX) {
@@ -77,83 +61,30 @@ int16_t StaticWidth(const StaticSprite& s, const Placement& p) {
 }
 
 void DrawStatic(int16_t kind, const Placement& p) {
-  for (const StaticSprite& s : kStaticSprites) {
-    if (kind < s.firstKind || kind > s.lastKind) continue;
-    PutPicture(s.layer, s.rect, StaticX(s, p), p.y3, StaticWidth(s, p), p.h);
-    return;
-  }
+  if (const StaticSprite* s = FindStaticSprite(kind)) PutPicture(s->layer, s->rect, StaticX(*s, p), p.y3, StaticWidth(*s, p), p.h);
 }
 
 void DrawExplosive(int16_t t, int16_t state, const Placement& p) {
-  for (const ExplosionFrame& f : kExplosionFrames) {
-    if (state < f.firstState || state > f.lastState) continue;
-    const int16_t side = Wrap16(p.h + f.grow);
-    PutPicture(kExplosiveLayer, f.rect, Wrap16(p.x3 - DivTrunc(p.h, 2)), p.y3, side, side);
-    if (state != 10) SetSpriteState(Wrap16(state - 1), t);
-    return;
+  if (const ExplosionFrame* f = FindExplosionFrame(state)) {
+    const int16_t side = Wrap16(p.h + f->grow);
+    PutPicture(kExplosiveLayer, f->rect, Wrap16(p.x3 - DivTrunc(p.h, 2)), p.y3, side, side);
   }
-  if (state == 1) {
-    // The last frame of the blast: the object is gone and no longer blocks the way.
-    SpriteRecord r = ReadSprite(t);
-    r.w[6] = -2;
-    WriteSprite(t, r);
-    DrawCollisionMap(0, 0, 2);
-  }
-}
-
-const EnemyFrame* FindEnemyFrame(int16_t state) {
-  for (const EnemyFrame& f : kEnemyFrames) {
-    if (state >= f.firstState && state <= f.lastState) return &f;
-  }
-  return nullptr;
-}
-
-// What drawing an enemy in this state does, after its picture is put (state 24: before).
-void StepEnemy(int16_t t, int16_t kind, int16_t state, int16_t h) {
-  switch (state) {
-    case 1:
-      SetSpriteState(2, t);
-      EnemyChooseDirection(t);
-      return;
-    case 2: EnemyDecide(t, h); return;
-    case 3:
-    case 5:
-    case 7:
-      MoveSprite(t, ReadSprite(t).w[3]);
-      SetSpriteState(Wrap16(state + 1), t);
-      return;
-    case 8: {
-      SpriteRecord r = ReadSprite(t);
-      r.w[5] = 1;
-      r.w[3] = -1;
-      WriteSprite(t, r);
-      return;
-    }
-    case 11:
-      EnemyStrikesPlayer(kind);
-      PlayGameSound(kind == 323 ? 30 : 29, 5);
-      SetSpriteState(12, t);
-      return;
-    case 12:
-    case 15: SetSpriteState(1, t); return;
-    case 24: return;
-    default: SetSpriteState(Wrap16(state + 1), t); return;  // 4, 6, 9, 10, 14, 16..23
-  }
+  if (actions.stepExplosive != nullptr) actions.stepExplosive(t, state);
 }
 
 void DrawEnemy(int16_t t, int16_t kind, int16_t state, const Placement& p) {
   const EnemyFrame* frame = FindEnemyFrame(state);
   if (frame == nullptr) return;  // 0, 13 and above 24: neither drawn nor advanced
-  if (state == 24) DrawCollisionMap(0, 0, 2);  // a body on the floor is redrawn on the map every frame
 
   const EnemyPicture& picture = frame->kind[kind - kFirstEnemyKind];
-  const int16_t layer = picture.layer != 0 ? picture.layer : static_cast<int16_t>(kind - 314);
   const int16_t width = picture.den == 0 ? p.h : RoundedFraction(p.h, picture.num, picture.den);
-  PutPicture(layer, picture.rect, RoundedLessHalf(p), p.y3, width, p.h);
-  StepEnemy(t, kind, state, p.h);
+  PutPicture(EnemySheetLayer(picture, kind), picture.rect, RoundedLessHalf(p), p.y3, width, p.h);
+  if (actions.stepEnemy != nullptr) actions.stepEnemy(t, kind, state, p.h);
 }
 
 }  // namespace
+
+void SetSpriteActions(const SpriteActions& steps) { actions = steps; }
 
 bool IsSpriteKind(int16_t kind) {
   return (kind >= 50 && kind <= 57) || (kind >= 60 && kind <= 69) || (kind >= 300 && kind <= 311) ||

@@ -6,45 +6,39 @@
 #include "platform/arith.h"
 #include "platform/clock.h"
 #include "platform/kit.h"
+#include "rules/sprite_sheet.h"
 #include "state/game_state.h"
 
 namespace {
 
 constexpr int16_t kBarLayer = 6;
-constexpr int16_t kSheet = 11;  // spr2.bsv
+constexpr int16_t kSheet = kStatusBarSheet;  // spr2.bsv
 constexpr int16_t kSilhouetteColour = 208;
-
-struct Picture {
-  int16_t x1, y1, x2, y2;
-};
-
-constexpr Picture kTile{260, 141, 319, 199};
-constexpr Picture kHealthIcon{60, 100, 92, 124};
 
 // Faces by health, tested from the top.
 struct Face {
   int16_t lowest, highest;
-  Picture picture;
+  SheetRect picture;
 };
 constexpr Face kFaces[] = {
-    {81, 100, {170, 120, 194, 152}}, {61, 80, {130, 140, 154, 172}}, {41, 60, {170, 160, 194, 192}},
-    {21, 40, {200, 60, 224, 92}},    {-10, 20, {230, 60, 254, 92}},
+    {81, 100, kFacePictures[0]}, {61, 80, kFacePictures[1]}, {41, 60, kFacePictures[2]},
+    {21, 40, kFacePictures[3]},  {-10, 20, kFacePictures[4]},
 };
 
 struct KeyIcon {
-  Picture picture;
+  SheetRect picture;
   int16_t x, y;
 };
 constexpr KeyIcon kKeyIcons[4] = {
-    {}, {{100, 180, 116, 196}, 230, 175}, {{120, 180, 136, 196}, 255, 175}, {{140, 180, 156, 196}, 280, 175}};
+    {}, {kKeyPictures[0], 230, 175}, {kKeyPictures[1], 255, 175}, {kKeyPictures[2], 280, 175}};
 
-void Cut(const Picture& p) { GetBlock(kSheet, p.x1, p.y1, p.x2, p.y2, game.spriteBuffer); }
+void Cut(const SheetRect& p) { GetBlock(kSheet, p.x1, p.y1, p.x2, p.y2, game.spriteBuffer); }
 
 }  // namespace
 
 void DrawStatusBar() {
   ClearLayer(kBarLayer);
-  Cut(kTile);
+  Cut(kBarTile);
   for (int16_t x = 0; x <= 300; x = static_cast<int16_t>(x + 30)) {
     PutBlockScaled(kBarLayer, x, 170, game.spriteBuffer, 30, 30);
   }
@@ -57,8 +51,11 @@ void DrawStatusBar() {
     PrintText(kBarLayer, std::to_string(game.ammo[static_cast<size_t>(game.currentWeapon)]), 175, 182, 187);
   }
 
+  // A strike can take health well below zero in the frame before the player falls: below zero it shows as
+  // zero, so the face never goes missing.
+  const int16_t shown = game.health < 0 ? int16_t{0} : game.health;
   for (const Face& face : kFaces) {
-    if (game.health < face.lowest || game.health > face.highest) continue;
+    if (shown < face.lowest || shown > face.highest) continue;
     Cut(face.picture);
     PutBlock(kBarLayer, 80, 168, game.spriteBuffer);
     break;

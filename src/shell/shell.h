@@ -42,8 +42,6 @@ std::string GameStateJson();
 void InstallGameHooks();
 // The harness hooks of the game: file failures through the fatal path, the state writer, the screen writer.
 void InstallShellHooks();
-// Layer 0 with the DAC palette as a BMP file at a host path.
-bool WriteScreenBmp(const std::string& hostPath);
 
 // One number of a starting state: the variable, its index and item, the value (BRASK_SET).
 struct StateAssignment {

@@ -36,13 +36,7 @@ WarpTarget StartLevel() {
 }  // namespace
 
 std::string NormaliseCommandLine(const std::string& tail) {
-  size_t start = 0;
-  while (start < tail.size() && tail[start] == ' ') ++start;
-  std::string text;
-  for (size_t i = start; i < tail.size(); ++i) {
-    const char c = tail[i];
-    text += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  }
+  std::string text = UpperCaseTail(tail);
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }

@@ -16,11 +16,15 @@
 
 #include "e2e/e2e_support.h"
 #include "game/collision_map.h"
+#include "game/enemies.h"
 #include "game/gameplay_step.h"
 #include "game/input.h"
 #include "game_test_support.h"
+#include "platform/clock.h"
 #include "platform/kit.h"
 #include "platform/machine.h"
+#include "platform/xms.h"
+#include "render/scene.h"
 #include "state/game_state.h"
 #include "world/level_loader.h"
 
@@ -277,6 +281,208 @@ TEST(GameplaySoak, RandomPlayNeverLeavesTheMapNorEntersAWall) {
   EXPECT_EQ(total.framesOffMap, 0);
   EXPECT_LE(total.deepest, kGrazeDepth);
   EXPECT_LE(total.deepestBesideAPickUp, kGrazeDepthBesideAPickUp);
+}
+
+
+// The enemy soak: the same random play with every frame drawn as the frame loop draws it, so that the enemies
+// in view walk, roll and strike; now and then one is hurt or killed as a shot would. After every frame no live
+// enemy may stand inside a wall, exit or closed door, nor off the map.
+struct EnemySoakFigures {
+  long frames = 0;
+  long steps = 0;      // enemy draw records stepped (states 1..23)
+  long choices = 0;    // state 1 met in view
+  long walks = 0;      // choices that found a way
+  long strikes = 0;
+  long inBox = 0;      // enemy-frames inside a box
+  long offMap = 0;
+  std::vector<std::string> examples;
+  std::vector<std::string> stuck;
+};
+
+struct EnemyTrack {
+  long choices = 0, walks = 0, farChoices = 0;
+};
+
+void EnemySoak(long frames, uint32_t seed, EnemySoakFigures& fig) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> uniform(0.0, 1.0);
+  std::vector<bool> held(std::size(kPlayedKeys), false);
+  std::vector<EnemyTrack> track(static_cast<size_t>(game.spriteCount) + 1);
+  const int16_t level = game.currentLevel, part = game.currentPart;
+  auto record = [](int s, int16_t w[7]) { XmsToHost(w, game.xmsSprites, 16u * static_cast<uint32_t>(s), 14); };
+  for (long f = 0; f < frames && game.currentLevel == level && game.currentPart == part; ++f) {
+    if (uniform(random) < 0.3) {
+      const auto k = static_cast<size_t>(std::min(uniform(random), uniform(random) + 0.2) *
+                                         static_cast<double>(std::size(kPlayedKeys)));
+      const size_t key = std::min(k, std::size(kPlayedKeys) - 1);
+      held[key] = !held[key];
+      KitKeyEvent(kPlayedKeys[key], held[key]);
+    }
+    // Now and then an enemy is hurt (14) or killed (16), as a shot would.
+    if (game.spriteCount > 0 && uniform(random) < 0.003) {
+      const int s = 1 + static_cast<int>(uniform(random) * game.spriteCount);
+      int16_t w[7];
+      record(s, w);
+      if (w[6] >= 321 && w[6] <= 323 && w[5] < 16) {
+        w[5] = uniform(random) < 0.3 ? int16_t{16} : int16_t{14};
+        XmsFromHost(game.xmsSprites, 16u * static_cast<uint32_t>(s), w, 14);
+      }
+    }
+    game.health = 100;
+    std::vector<int16_t> before(static_cast<size_t>(game.spriteCount) + 1);
+    for (int s = 1; s <= game.spriteCount; ++s) {
+      int16_t w[7];
+      record(s, w);
+      before[static_cast<size_t>(s)] = w[6] >= 321 && w[6] <= 323 ? w[5] : int16_t{0};
+    }
+    RenderScene();
+    ReadPlayerInput();
+    GameplayStep();
+    if (game.currentLevel != level || game.currentPart != part) break;  // through an exit: the part is done
+    ++fig.frames;
+
+    const int px = MapX(game.cameraX), py = MapY(game.cameraZ);
+    for (int s = 1; s <= game.spriteCount; ++s) {
+      int16_t w[7];
+      record(s, w);
+      if (w[6] < 321 || w[6] > 323) continue;
+      const int16_t was = before[static_cast<size_t>(s)];
+      if (was != w[5] && was >= 1 && was <= 23) ++fig.steps;
+      if (was == 1 && w[5] != 1) {
+        EnemyTrack& t = track[static_cast<size_t>(s)];
+        ++fig.choices;
+        ++t.choices;
+        if (w[5] == 3) {
+          ++fig.walks;
+          ++t.walks;
+        }
+      }
+      if (was == 11) ++fig.strikes;
+      if (w[5] >= 24) continue;  // a body no longer counts
+      int16_t v[3];
+      XmsToHost(v, game.xmsSpriteVertices, 8u * static_cast<uint16_t>(w[2]), 6);
+      const int ex = MapX(v[0]), ey = MapY(v[2]);
+      if (was == 1 && w[5] == 2 && std::abs(ex - px) + std::abs(ey - py) > 12) ++track[static_cast<size_t>(s)].farChoices;
+      const bool off = ex < 4 || ex > 6 * game.mapCols + 7 || ey < 6 || ey > 6 * game.mapRows + 8;
+      int depth = 0;
+      const bool in = InCellBox(ex, ey, &depth);
+      if (off) ++fig.offMap;
+      if (in) ++fig.inBox;
+      if ((off || in) && fig.examples.size() < 8) {
+        char text[200];
+        std::snprintf(text, sizeof text, "level %d part %d frame %ld: enemy %d (kind %d, state %d) at (%d, %d), map (%d, %d)%s",
+                      level, part, f, s, w[6], w[5], v[0], v[2], ex, ey, off ? " off the map" : " inside a box");
+        fig.examples.emplace_back(text);
+      }
+    }
+  }
+  // Stuck: an enemy seen choosing many times, mostly with the player well away, that hardly ever walked.
+  for (int s = 1; s < static_cast<int>(track.size()); ++s) {
+    const EnemyTrack& t = track[static_cast<size_t>(s)];
+    if (t.choices >= 40 && t.walks * 10 < t.choices && t.farChoices * 2 > t.choices) {
+      int16_t w[7], v[3];
+      record(s, w);
+      XmsToHost(v, game.xmsSpriteVertices, 8u * static_cast<uint16_t>(w[2]), 6);
+      char text[160];
+      std::snprintf(text, sizeof text, "level %d part %d: enemy %d at (%d, %d) chose %ld times and walked %ld times",
+                    level, part, s, v[0], v[2], t.choices, t.walks);
+      fig.stuck.emplace_back(text);
+    }
+  }
+  LetGoAll();
+}
+
+TEST(GameplaySoak, EnemiesStayOnTheFloorThroughRandomPlay) {
+  if (!e2e::GameDirReady()) GTEST_SKIP() << "no game directory yet at " << e2e::GameDir();
+  const char* framesText = std::getenv("BRASK_ENEMY_SOAK_FRAMES");
+  const long frames = framesText != nullptr ? std::atol(framesText) : 4000;
+  e2e::Sandbox sandbox;
+  const auto parts = ShippedParts(sandbox.Path("DATA"));
+  ASSERT_FALSE(parts.empty());
+  const fs::path home = fs::current_path();
+  fs::current_path(sandbox.Dir());
+  StartKitOnce();
+  FreshState(1, 1);
+  SeedRandom(4242);
+
+  EnemySoakFigures total;
+  for (const auto& [level, part] : parts) {
+    // A part left through an exit is entered again for the rest of its frames.
+    for (long done = 0; done < frames;) {
+      game.currentLevel = 0;
+      game.currentPart = 0;
+      LoadLevelPart(level, part);
+      PlaceOnFreeFloor();
+      EnemySoakFigures fig;
+      EnemySoak(frames - done, static_cast<uint32_t>(1000 * level + part + done), fig);
+      done += std::max(fig.frames, 1L);
+      total.frames += fig.frames;
+      total.steps += fig.steps;
+      total.choices += fig.choices;
+      total.walks += fig.walks;
+      total.strikes += fig.strikes;
+      total.inBox += fig.inBox;
+      total.offMap += fig.offMap;
+      for (const std::string& e : fig.examples) {
+        if (total.examples.size() < 8) total.examples.push_back(e);
+      }
+      for (const std::string& e : fig.stuck) total.stuck.push_back(e);
+    }
+  }
+  fs::current_path(home);
+  std::printf("enemy soak: %zu parts, %ld frames, %ld enemy steps, %ld choices (%ld walks), %ld strikes, "
+              "%ld enemy-frames inside a box, %ld off the map\n",
+              parts.size(), total.frames, total.steps, total.choices, total.walks, total.strikes, total.inBox,
+              total.offMap);
+  for (const std::string& e : total.examples) std::printf("  %s\n", e.c_str());
+  for (const std::string& e : total.stuck) std::printf("  stuck: %s\n", e.c_str());
+  EXPECT_EQ(total.inBox, 0);
+  EXPECT_EQ(total.offMap, 0);
+  EXPECT_GT(total.walks, 100) << "the enemies were hardly seen";
+}
+
+
+// Where each enemy of the shipped levels is placed it can set off toward the player from almost anywhere in
+// its part: an enemy boxed in by an obstacle and a wall next to it would stand there for most of the game.
+TEST(GameplaySoak, EveryShippedEnemyCanSetOffFromWhereItStands) {
+  if (!e2e::GameDirReady()) GTEST_SKIP() << "no game directory yet at " << e2e::GameDir();
+  e2e::Sandbox sandbox;
+  const auto parts = ShippedParts(sandbox.Path("DATA"));
+  const fs::path home = fs::current_path();
+  fs::current_path(sandbox.Dir());
+  StartKitOnce();
+  FreshState(1, 1);
+  for (const auto& [level, part] : parts) {
+    game.currentLevel = 0;
+    game.currentPart = 0;
+    LoadLevelPart(level, part);
+    for (int16_t s = 1; s <= game.spriteCount; ++s) {
+      int16_t w[7];
+      XmsToHost(w, game.xmsSprites, 16u * static_cast<uint32_t>(s), 14);
+      if (w[6] < 321 || w[6] > 323) continue;
+      int tried = 0, found = 0;
+      for (int r = 2; r < game.mapRows; ++r) {
+        for (int c = 2; c < game.mapCols; ++c) {
+          if (game.levelMap[r][c] != 0) continue;
+          game.cameraX = static_cast<int16_t>(100 * c - 92);  // the middle of the cell
+          game.cameraZ = static_cast<int16_t>(100 * (game.mapRows - r) + 50);
+          int16_t ready[7];
+          std::copy(w, w + 7, ready);
+          ready[5] = 2;
+          XmsFromHost(game.xmsSprites, 16u * static_cast<uint32_t>(s), ready, 14);
+          EnemyChooseDirection(s);
+          int16_t after[7];
+          XmsToHost(after, game.xmsSprites, 16u * static_cast<uint32_t>(s), 14);
+          ++tried;
+          if (after[5] == 3) ++found;
+        }
+      }
+      XmsFromHost(game.xmsSprites, 16u * static_cast<uint32_t>(s), w, 14);
+      EXPECT_GE(found * 10, tried * 8) << "level " << level << " part " << part << " enemy " << s << " (kind " << w[6]
+                                       << "): a way from only " << found << " of " << tried << " places";
+    }
+  }
+  fs::current_path(home);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/enemy_states.h"
 #include "platform/kit.h"
 #include "platform/xms.h"
 #include "state/game_state.h"
@@ -74,6 +75,7 @@ class RenderTest : public ::testing::Test {
     }
     for (int k = 1; k <= 5; ++k) ZeroBlock(h.texture[static_cast<size_t>(k)]);
     for (int16_t l = 0; l <= 13; ++l) ClearLayer(l);
+    SetSpriteActions(kGameSpriteActions);
   }
 };
 

@@ -44,7 +44,7 @@ TEST_F(RenderStatusBar, FaceByHealth) {
     int face;  // 0: none
   };
   constexpr Case kCases[] = {{100, 1}, {81, 1}, {80, 2}, {61, 2}, {60, 3}, {41, 3}, {40, 4}, {21, 4},
-                             {20, 5},  {0, 5},  {-10, 5}, {-11, 0}, {101, 0}};
+                             {20, 5},  {0, 5},  {-10, 5}, {-11, 5}, {-32768, 5}, {101, 0}};
   for (const Case& c : kCases) {
     SetUp();
     game.health = c.health;
@@ -75,7 +75,7 @@ TEST_F(RenderStatusBar, TilesAndHealthIcon) {
       SetPixel(11, static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(1 + (x * 3 + y) % 9));
     }
   }
-  game.health = -50;  // no face over the tiles
+  game.health = 101;  // above every face: no face over the tiles
   DrawStatusBar();
   EXPECT_EQ(Pixel(6, 0, 0), 0) << "the layer is cleared first";
   for (int x = 0; x < 320; ++x) EXPECT_EQ(Pixel(6, x, 169), 0) << "row 169, column " << x;

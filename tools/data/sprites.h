@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/sprite_sheet.h"
 #include "tools/data/art.h"
 #include "tools/data/sculpt.h"
 
@@ -14,6 +15,11 @@ struct Rect {
   int W() const { return x2 - x1 + 1; }
   int H() const { return y2 - y1 + 1; }
 };
+
+// The rectangles come from the renderer's own table: the sheets are painted where it cuts.
+inline Rect SheetPicture(const SheetRect& r) { return {r.x1, r.y1, r.x2, r.y2}; }
+inline Rect StaticPicture(int16_t kind) { return SheetPicture(FindStaticSprite(kind)->rect); }
+inline Rect ExplosionPicture(int16_t state) { return SheetPicture(FindExplosionFrame(state)->rect); }
 
 // A 320x200 sheet that remembers which picture owns each pixel, so two rectangles that share an edge
 // never paint over each other.

@@ -10,19 +10,47 @@ namespace {
 
 constexpr double kDeg = 3.14159265358979323846 / 180;
 
+// What covers a part of the figure.
+enum class Cover { kUniform, kVest, kSkin };
+// The head: skin with a helmet cap, skin with horns and a jaw, or a steel helmet with a glowing visor.
+enum class Head { kCap, kHorns, kVisor };
+// The gun: a rifle with a wooden stock, a rifle with a glowing coil, or a drum on the right forearm.
+enum class Gun { kStockRifle, kCoilRifle, kArmCannon };
+
+// Everything that tells the three enemies apart.
 struct Style {
-  int kind;
-  int uniform, vest, skin, helmet, boots, gun, flash;
+  int uniform, vest, skin, helmet, boots, gun, flash;  // colour ramps
+  double uniformBright, vestBright, vestShine, bootsBright;
+  int eye;
+  double eyeBright, eyeGlow;
   double bulk;
   double headR;
+  double headForward;  // the head thrust forward of the neck
   double lean;
+  Cover legs, belly, arms;
+  bool kneePads, belt, shoulderPlates, gloves;  // gloves: the hands in the boots' colour
+  Head headStyle;
+  Gun gunStyle;
+  double gunRadius;
+  double sheetHalfWidth;  // figure units kept in the picture on either side of its centre
 };
 
-Style StyleOf(int kind) {
-  if (kind == 321) return {321, kKhaki, kKhaki, kSkin, kKhaki, kWood, kSteel, kFire, 1.0, 4.3, 0};
-  if (kind == 322) return {322, kWood, kRed, kBrick, -1, kGrey, kSteel, kFire, 1.45, 4.6, 12};
-  return {323, kNight, kSteel, kSkin, kSteel, kSteel, kViolet, kTeal, 1.1, 4.2, 0};
-}
+constexpr Style kStyles[] = {
+    // 321: a soldier in olive drab with a helmet, a belt of pouches and a rifle.
+    {kKhaki, kKhaki, kSkin, kKhaki, kWood, kSteel, kFire, 0.95, 0.62, 0.2, 0.6, kGrey, 0.05, 0.0, 1.0, 4.3, 0, 0,
+     Cover::kUniform, Cover::kUniform, Cover::kUniform, false, true, false, false, Head::kCap, Gun::kStockRifle,
+     1.6, 11.5},
+    // 322: a hulking red mutant, bare-armed and bare-bellied, horned, with amber eyes and an arm cannon.
+    {kWood, kRed, kBrick, -1, kGrey, kSteel, kFire, 0.95, 0.55, 0.2, 0.55, kAmber, 0.3, 0.75, 1.45, 4.6, 1.5, 12,
+     Cover::kUniform, Cover::kSkin, Cover::kSkin, false, false, false, false, Head::kHorns, Gun::kArmCannon, 1.6,
+     14.5},
+    // 323: a trooper in blue-grey armour, knee pads and shoulder plates, a visor and a coil rifle.
+    {kNight, kSteel, kSkin, kSteel, kSteel, kViolet, kTeal, 1.3, 0.72, 0.6, 0.6, kGrey, 0.05, 0.0, 1.1, 4.2, 0, 0,
+     Cover::kVest, Cover::kUniform, Cover::kVest, true, false, true, true, Head::kVisor, Gun::kCoilRifle, 1.9,
+     11.5},
+};
+
+const Style& StyleOf(int kind) { return kStyles[kind - kFirstEnemyKind]; }
 
 struct Leg {
   double swing = 0, spread = 4, bend = 0;
@@ -70,13 +98,12 @@ Material Mat(int ramp, double bright = 1.0, double glow = 0.0, double shine = 0.
 // The figure stands 55 units tall with its feet on y = 0 and faces the viewer (+z).
 Scene Figure(const Style& st, const Pose& pose) {
   Scene sc;
-  const int mUniform = sc.AddMaterial(Mat(st.uniform, st.kind == 323 ? 1.3 : (st.kind == 321 ? 0.95 : 0.95)));
-  const int mVest = sc.AddMaterial(Mat(st.vest, st.kind == 322 ? 0.55 : (st.kind == 323 ? 0.72 : 0.62), 0, st.kind == 323 ? 0.6 : 0.2));
+  const int mUniform = sc.AddMaterial(Mat(st.uniform, st.uniformBright));
+  const int mVest = sc.AddMaterial(Mat(st.vest, st.vestBright, 0, st.vestShine));
   const int mSkin = sc.AddMaterial(Mat(st.skin, 1.0, 0, 0.15));
-  const int mBoots = sc.AddMaterial(Mat(st.boots, st.kind == 322 ? 0.55 : 0.6));
+  const int mBoots = sc.AddMaterial(Mat(st.boots, st.bootsBright));
   const int mGun = sc.AddMaterial(Mat(st.gun, 0.7, 0, 0.5));
-  const int mEye = sc.AddMaterial(Mat(st.kind == 322 ? kAmber : kGrey, st.kind == 322 ? 0.3 : 0.05,
-                                      st.kind == 322 ? 0.75 : 0.0, 0));
+  const int mEye = sc.AddMaterial(Mat(st.eye, st.eyeBright, st.eyeGlow, 0));
   const int mBlood = sc.AddMaterial(Mat(kRed, 0.7, 0.05, 0.4));
   const double b = st.bulk;
   const double lean = st.lean + pose.lean;
@@ -97,7 +124,7 @@ Scene Figure(const Style& st, const Pose& pose) {
   const Vec chest = pelvis + up * 13.5;
   const Vec shoulderL = chest + Vec{-8.2 * b, 1.5, 0}, shoulderR = chest + Vec{8.2 * b, 1.5, 0};
   const Vec neck = chest + up * 5.0;
-  const Vec head = neck + up * (st.headR + 0.6) + Vec{0, 0, st.kind == 322 ? 1.5 : 0};
+  const Vec head = neck + up * (st.headR + 0.6) + Vec{0, 0, st.headForward};
 
   // Hands and the gun.
   Vec handL, handR, gunA, gunB;
@@ -157,12 +184,13 @@ Scene Figure(const Style& st, const Pose& pose) {
             &jElR = j[12], &jGunA = j[13], &jGunB = j[14];
 
   // Legs and boots.
-  const int mLegs = st.kind == 323 ? mVest : mUniform;
+  auto covered = [&](Cover c) { return c == Cover::kVest ? mVest : (c == Cover::kSkin ? mSkin : mUniform); };
+  const int mLegs = covered(st.legs);
   sc.Capsule(jHipL, kneeL, 3.7 * b, mLegs);
   sc.Capsule(jHipR, kneeR, 3.7 * b, mLegs);
   sc.Capsule(kneeL, footL, 3.2 * b, mLegs);
   sc.Capsule(kneeR, footR, 3.2 * b, mLegs);
-  if (st.kind == 323) {
+  if (st.kneePads) {
     sc.Sphere(kneeL + Vec{0, 0, 1.2}, 2.6, mVest);
     sc.Sphere(kneeR + Vec{0, 0, 1.2}, 2.6, mVest);
   }
@@ -170,31 +198,33 @@ Scene Figure(const Style& st, const Pose& pose) {
   sc.Ellipsoid(footR + Vec{0, 0.6, 1.5}, {2.5 * b, 2.0, 3.6}, mBoots);
   // Hips, belly, chest.
   sc.Capsule(jHipL, jHipR, 3.6 * b, mLegs);
-  sc.Capsule(jPelvis, jWaist, 5.0 * b, st.kind == 322 ? mSkin : mUniform);
+  sc.Capsule(jPelvis, jWaist, 5.0 * b, covered(st.belly));
   sc.Capsule(jWaist, jChest, 6.0 * b, mVest);
   sc.Capsule(jShL, jShR, 3.4 * b, mVest);
-  if (st.kind == 321) {  // belt with pouches
+  if (st.belt) {  // with pouches
     const int mBelt = sc.AddMaterial(Mat(kWood, 0.7));
     sc.Capsule(jPelvis + Vec{-4.5, 0.5, 0}, jPelvis + Vec{4.5, 0.5, 0}, 4.2, mBelt);
   }
-  if (st.kind == 323) {  // shoulder plates
+  if (st.shoulderPlates) {
     const int mPad = sc.AddMaterial(Mat(kSteel, 0.85, 0, 0.6));
     sc.Sphere(jShL + Vec{-0.8, 0.8, 0}, 4.2, mPad);
     sc.Sphere(jShR + Vec{0.8, 0.8, 0}, 4.2, mPad);
   }
   // Arms.
-  const int mArm = st.kind == 322 ? mSkin : (st.kind == 323 ? mVest : mUniform);
+  const int mArm = covered(st.arms);
+  const bool armCannon = st.gunStyle == Gun::kArmCannon;
   sc.Capsule(jShL, jElL, 3.2 * b, mArm);
   sc.Capsule(jShR, jElR, 3.2 * b, mArm);
   sc.Capsule(jElL, jHandL, 2.8 * b, mArm);
-  sc.Capsule(jElR, jHandR, 2.8 * b, st.kind == 322 ? mGun : mArm);
-  sc.Sphere(jHandL, 2.2 * b, st.kind == 323 ? mBoots : mSkin);
-  sc.Sphere(jHandR, 2.2 * b, st.kind == 323 ? mBoots : mSkin);
+  sc.Capsule(jElR, jHandR, 2.8 * b, armCannon ? mGun : mArm);
+  sc.Sphere(jHandL, 2.2 * b, st.gloves ? mBoots : mSkin);
+  sc.Sphere(jHandR, 2.2 * b, st.gloves ? mBoots : mSkin);
   // Neck and head.
   sc.Capsule(jChest, jNeck, 2.2 * b, mSkin);
-  sc.Sphere(jHead, st.headR, st.kind == 323 ? sc.AddMaterial(Mat(kSteel, 1.1, 0, 0.7)) : mSkin);
+  const bool visor = st.headStyle == Head::kVisor;
+  sc.Sphere(jHead, st.headR, visor ? sc.AddMaterial(Mat(st.helmet, 1.1, 0, 0.7)) : mSkin);
   const Vec face = jHead + Vec{0, 0, st.headR * 0.82};
-  if (st.kind == 323) {
+  if (visor) {
     const int mVisor = sc.AddMaterial(Mat(kTeal, 0.5, 0.55, 0.8));
     sc.Ellipsoid(face + Vec{0, 0.4, 0.2}, {3.4, 1.1, 1.2}, mVisor);
     sc.Capsule(jHead + Vec{0, 1.5, -1}, jHead + Vec{0, 4.8, -2.5}, 1.0, sc.AddMaterial(Mat(kSky, 1.0)));
@@ -202,22 +232,22 @@ Scene Figure(const Style& st, const Pose& pose) {
     sc.Sphere(face + Vec{-1.5, 0.5, -0.4}, 0.75, mEye);
     sc.Sphere(face + Vec{1.5, 0.5, -0.4}, 0.75, mEye);
   }
-  if (st.kind == 321) {  // helmet over the top of the head
+  if (st.headStyle == Head::kCap) {  // a helmet over the top of the head
     const int mHelmet = sc.AddMaterial(Mat(st.helmet, 0.75, 0, 0.45));
     sc.Ellipsoid(jHead + Vec{0, 1.6, -0.4}, {st.headR * 1.18, st.headR * 0.8, st.headR * 1.15}, mHelmet);
   }
-  if (st.kind == 322) {  // horns and a heavy jaw
+  if (st.headStyle == Head::kHorns) {  // and a heavy jaw
     const int mHorn = sc.AddMaterial(Mat(kStone, 1.1, 0, 0.3));
     sc.Capsule(jHead + Vec{-3, 2.5, 0}, jHead + Vec{-5.5, 6.0, -0.5}, 1.0, mHorn);
     sc.Capsule(jHead + Vec{3, 2.5, 0}, jHead + Vec{5.5, 6.0, -0.5}, 1.0, mHorn);
     sc.Ellipsoid(jHead + Vec{0, -2.4, 1.6}, {3.2, 1.8, 2.6}, mSkin);
   }
   if (gun) {
-    if (st.kind == 322) {  // the arm cannon: a drum on the right forearm
+    if (armCannon) {  // a drum on the right forearm
       sc.Cylinder(jElR, jHandR + (jHandR - jElR) * 0.3, 3.0, mGun);
     } else {
-      sc.Capsule(jGunA, jGunB, st.kind == 323 ? 1.9 : 1.6, mGun);
-      if (st.kind == 323) {
+      sc.Capsule(jGunA, jGunB, st.gunRadius, mGun);
+      if (st.gunStyle == Gun::kCoilRifle) {
         const int mCoil = sc.AddMaterial(Mat(kTeal, 0.6, 0.35, 0.5));
         sc.Capsule(jGunA + (jGunB - jGunA) * 0.35, jGunA + (jGunB - jGunA) * 0.7, 2.3, mCoil);
       } else {
@@ -227,7 +257,7 @@ Scene Figure(const Style& st, const Pose& pose) {
     }
   }
   if (pose.flash) {
-    const Vec muzzle = st.kind == 322 ? jHandR + (jHandR - jElR) * 0.45 + Vec{0, 0, 3} : jGunB + Vec{0, 0, 2};
+    const Vec muzzle = armCannon ? jHandR + (jHandR - jElR) * 0.45 + Vec{0, 0, 3} : jGunB + Vec{0, 0, 2};
     const int mFlash = sc.AddMaterial(Mat(st.flash, 0.4, 0.75, 0));
     const int mCore = sc.AddMaterial(Mat(st.flash, 0.4, 1.2, 0));
     sc.Ellipsoid(muzzle + Vec{0, 0, 3}, {5.0, 4.2, 2.0}, mFlash);
@@ -263,13 +293,15 @@ Scene EnemyScene(int kind, bool aiming) {
 }
 
 void DrawEnemySheet(SheetBuilder& sheet, int kind) {
-  const Style st = StyleOf(kind);
-  const bool brute = kind == 322;
+  const Style& st = StyleOf(kind);
   std::vector<State> states;
-  auto add = [&](const char* label, Rect r, double f, Pose p, double elev = 8) {
-    states.push_back({label, r, f, p, elev});
+  // Each picture where the renderer cuts it for that state, at its width factor (square when none).
+  auto add = [&](const char* label, int16_t state, Pose p, double elev = 8) {
+    const EnemyPicture& picture = FindEnemyFrame(state)->kind[kind - kFirstEnemyKind];
+    const double factor = picture.den == 0 ? 1.0 : double(picture.num) / double(picture.den);
+    states.push_back({label, SheetPicture(picture.rect), factor, p, elev});
   };
-  add("stand", {0, 0, 48, 56}, 6.0 / 7, Pose{});
+  add("stand", 1, Pose{});
   Pose w1, w2, w3;
   w1.legL = {22, 4, 12};
   w1.legR = {-16, 4, 28};
@@ -278,25 +310,25 @@ void DrawEnemySheet(SheetBuilder& sheet, int kind) {
   w3.legL = {-16, 4, 28};
   w3.legR = {22, 4, 12};
   w1.lean = w3.lean = 4;
-  add("walk 1", {50, 0, 90, 56}, 5.0 / 7, w1);
-  add("walk 2", brute ? Rect{100, 0, 132, 56} : Rect{100, 0, 140, 56}, brute ? 4.0 / 7 : 5.0 / 7, w2);
-  add("walk 3", {150, 0, 190, 56}, 5.0 / 7, w3);
+  add("walk 1", 3, w1);
+  add("walk 2", 5, w2);
+  add("walk 3", 7, w3);
   Pose aim;
   aim.gun = 1;
   aim.legL = {0, 7, 0};
   aim.legR = {0, 7, 0};
-  add("aim", {200, 0, 232, 56}, 4.0 / 7, aim);
+  add("aim", 9, aim);
   Pose fire = aim;
   fire.flash = true;
   fire.lean = -4;
-  add("fire", {240, 0, 272, 56}, 4.0 / 7, fire);
+  add("fire", 11, fire);
   Pose hurt;
   hurt.gun = 2;
   hurt.lean = -16;
   hurt.blood = true;
   hurt.legL = {10, 6, 20};
   hurt.legR = {-6, 6, 10};
-  add("hurt", {280, 0, 319, 56}, brute ? 4.0 / 7 : 5.0 / 7, hurt);
+  add("hurt", 14, hurt);
   Pose d1;
   d1.gun = 3;
   d1.lean = -22;
@@ -327,34 +359,22 @@ void DrawEnemySheet(SheetBuilder& sheet, int kind) {
   Pose body = d4;
   body.fall = 90;
   body.lean = 0;
-  body.legL = {10, 2, 20};
-  body.legR = {-5, 2, 15};
+  body.legL = {10, 8, 20};
+  body.legR = {-5, 14, 15};
   body.handL = {-3, -15, 7};
   body.handR = {2, -14, -6};
   body.pool = true;
-  if (kind == 321) {
-    add("die 1", {0, 100, 40, 156}, 5.0 / 7, d1);
-    add("die 2", {50, 92, 90, 148}, 5.0 / 7, d2);
-    add("die 3", {100, 84, 148, 140}, 6.0 / 7, d3, 12);
-    add("die 4", {150, 76, 198, 132}, 6.0 / 7, d4, 14);
-  } else if (kind == 322) {
-    add("die 1", {0, 100, 40, 164}, 5.0 / 7, d1);
-    add("die 2", {50, 100, 90, 156}, 5.0 / 7, d2);
-    add("die 3", {100, 84, 148, 140}, 6.0 / 7, d3, 12);
-    add("die 4", {150, 76, 198, 132}, 6.0 / 7, d4, 14);
-  } else {
-    add("die 1", {0, 100, 40, 156}, 6.0 / 7, d1);
-    add("die 2", {50, 92, 98, 148}, 5.0 / 7, d2);
-    add("die 3", {100, 92, 140, 148}, 5.0 / 7, d3, 12);
-    add("die 4", {150, 84, 198, 140}, 6.0 / 7, d4, 14);
-  }
-  add("body", {200, 68, 248, 124}, 1.0, body, 18);
+  add("die 1", 16, d1);
+  add("die 2", 18, d2);
+  add("die 3", 20, d3, 12);
+  add("die 4", 22, d4, 14);
+  add("body", 24, body, 18);
   for (const State& s : states) {
     SpritePut put;
     put.worldHeight = 57;
     put.widthFactor = s.factor;
     put.centre = 0.5;
-    put.halfWidth = std::max(brute ? 14.5 : 11.5, 28 * std::sin(s.pose.fall * kDeg));
+    put.halfWidth = std::max(st.sheetHalfWidth, 28 * std::sin(s.pose.fall * kDeg));
     put.elevation = s.elevation;
     const Scene scene = Figure(st, s.pose);
     RenderOptions opt;

@@ -496,44 +496,47 @@ Scene ObjectScene(const std::string& name) {
 }
 
 void DrawObjectSheets(SheetBuilder& spr1, SheetBuilder& spr2) {
-  spr1.Place({0, 0, 31, 64}, Banner(), "50-53 banner");
-  Put(spr1, {32, 0, 55, 48}, Lamp(), 49, 0.2, 0.1, 5, "54-57 lamp", 0);
-  Put(spr1, {190, 0, 230, 56}, Brazier(), 57, 5.0 / 7, 0.5, 10, "60 brazier");
-  Put(spr1, {20, 100, 84, 164}, Crate(), 64, 1.0, 0.5, 30, "61 crate", 14);
-  Put(spr2, {60, 0, 100, 72}, Column(), 73, 5.0 / 9, 0.5, 12, "62 column");
-  Put(spr1, {0, 100, 16, 164}, Bollard(), 65, 0.25, 0.125, 6, "63 post");
-  Put(spr2, {20, 0, 52, 72}, Tank(), 73, 4.0 / 9, 0.0, 12, "64 tank");
-  Put(spr1, {90, 100, 120, 164}, Terminal(), 65, 15.0 / 31, 0.25, 15, "65 terminal");
-  Put(spr1, {140, 0, 180, 72}, Plant(), 73, 5.0 / 9, 0.25, 20, "66 plant");
-  Put(spr1, {170, 100, 194, 132}, Sandbags(), 33, 0.75, 0.5, 12, "67 sandbags");
-  Put(spr1, {130, 100, 162, 140}, Drum(), 41, 0.8, 0.5, 15, "68 drum");
-  Put(spr1, {56, 0, 88, 40}, Boulder(), 41, 0.8, 0.5, 16, "69 boulder");
+  spr1.Place(StaticPicture(50), Banner(), "50-53 banner");
+  Put(spr1, StaticPicture(54), Lamp(), 49, 0.2, 0.1, 5, "54-57 lamp", 0);
+  Put(spr1, StaticPicture(60), Brazier(), 57, 5.0 / 7, 0.5, 10, "60 brazier");
+  Put(spr1, StaticPicture(61), Crate(), 64, 1.0, 0.5, 30, "61 crate", 14);
+  Put(spr2, StaticPicture(62), Column(), 73, 5.0 / 9, 0.5, 12, "62 column");
+  Put(spr1, StaticPicture(63), Bollard(), 65, 0.25, 0.125, 6, "63 post");
+  Put(spr2, StaticPicture(64), Tank(), 73, 4.0 / 9, 0.0, 12, "64 tank");
+  Put(spr1, StaticPicture(65), Terminal(), 65, 15.0 / 31, 0.25, 15, "65 terminal");
+  Put(spr1, StaticPicture(66), Plant(), 73, 5.0 / 9, 0.25, 20, "66 plant");
+  Put(spr1, StaticPicture(67), Sandbags(), 33, 0.75, 0.5, 12, "67 sandbags");
+  Put(spr1, StaticPicture(68), Drum(), 41, 0.8, 0.5, 15, "68 drum");
+  Put(spr1, StaticPicture(69), Boulder(), 41, 0.8, 0.5, 16, "69 boulder");
 
-  Put(spr2, {110, 0, 134, 32}, Barrel(), 33, 1.0, 0.5, 12, "300 barrel", 12);
-  Put(spr2, {150, 0, 190, 40}, Blast(0), 41, 1.0, 0.5, 20, "300 blast 8-9", 0, false);
-  Put(spr2, {200, 0, 256, 56}, Blast(1), 57, 1.0, 0.5, 28, "300 blast 5-7", 0, false);
-  Put(spr2, {260, 0, 319, 56}, Blast(2), 57, 1.0, 0.5, 28, "300 blast 2-4", 0, false);
+  Put(spr2, ExplosionPicture(10), Barrel(), 33, 1.0, 0.5, 12, "300 barrel", 12);
+  Put(spr2, ExplosionPicture(9), Blast(0), 41, 1.0, 0.5, 20, "300 blast 8-9", 0, false);
+  Put(spr2, ExplosionPicture(7), Blast(1), 57, 1.0, 0.5, 28, "300 blast 5-7", 0, false);
+  Put(spr2, ExplosionPicture(4), Blast(2), 57, 1.0, 0.5, 28, "300 blast 2-4", 0, false);
 
-  Put(spr2, {60, 100, 92, 124}, Medkit(30, 18, 14), 25, 2.0, 1.0, 17, "301 large health", 20);
-  Put(spr2, {60, 150, 76, 166}, Medkit(14, 12, 8), 17, 1.0, 0.5, 8, "302 small health", 20);
-  Put(spr2, {100, 140, 124, 172}, Backpack(), 29, 1.0, 0.5, 12, "303 supply pack", 10);
-  Put(spr2, {60, 170, 92, 186}, BulletBox(), 17, 2.0, 1.0, 17, "304 pistol rounds", 20);
-  Put(spr2, {100, 100, 116, 108}, Shells(), 10, 1.0, 0.5, 8, "305 rifle rounds", 10);
-  Put(spr2, {100, 110, 156, 134}, AmmoCrate(), 25, 3.0, 1.5, 28, "306 mg rounds", 20);
-  Put(spr2, {100, 41, 163, 56}, RifleSide(), 16.5, 3.0 * 64 / 63, 1.5, 31, "307 rifle", 10);
-  spr2.Note({100, 40, 163, 56}, "307 cut");
-  Put(spr2, {260, 60, 316, 76}, MachineGunSide(), 17, 4.0, 2.0, 28, "308 machine gun", 10);
-  Put(spr2, {100, 180, 116, 196}, Keycard(kRed), 17, 1.0, 0.5, 8, "309 key 1", 0);
-  Put(spr2, {120, 180, 136, 196}, Keycard(kAmber), 17, 1.0, 0.5, 8, "310 key 2", 0);
-  Put(spr2, {140, 180, 156, 196}, Keycard(kTeal), 17, 1.0, 0.5, 8, "311 key 3", 0);
+  Put(spr2, StaticPicture(301), Medkit(30, 18, 14), 25, 2.0, 1.0, 17, "301 large health", 20);
+  Put(spr2, StaticPicture(302), Medkit(14, 12, 8), 17, 1.0, 0.5, 8, "302 small health", 20);
+  Put(spr2, StaticPicture(303), Backpack(), 29, 1.0, 0.5, 12, "303 supply pack", 10);
+  Put(spr2, StaticPicture(304), BulletBox(), 17, 2.0, 1.0, 17, "304 pistol rounds", 20);
+  Put(spr2, StaticPicture(305), Shells(), 10, 1.0, 0.5, 8, "305 rifle rounds", 10);
+  Put(spr2, StaticPicture(306), AmmoCrate(), 25, 3.0, 1.5, 28, "306 mg rounds", 20);
+  // The rifle is painted a row below its cut, which leaves the cut's top row clear.
+  Rect rifle = StaticPicture(307);
+  ++rifle.y1;
+  Put(spr2, rifle, RifleSide(), 16.5, 3.0 * 64 / 63, 1.5, 31, "307 rifle", 10);
+  spr2.Note(StaticPicture(307), "307 cut");
+  Put(spr2, StaticPicture(308), MachineGunSide(), 17, 4.0, 2.0, 28, "308 machine gun", 10);
+  Put(spr2, StaticPicture(309), Keycard(kRed), 17, 1.0, 0.5, 8, "309 key 1", 0);
+  Put(spr2, StaticPicture(310), Keycard(kAmber), 17, 1.0, 0.5, 8, "310 key 2", 0);
+  Put(spr2, StaticPicture(311), Keycard(kTeal), 17, 1.0, 0.5, 8, "311 key 3", 0);
 
-  spr2.Place({260, 141, 319, 199}, BarTile(), "bar tile");
-  spr2.Note({60, 100, 92, 124}, "health icon");
-  spr2.Place({170, 120, 194, 152}, Face(0), "face 81-100");
-  spr2.Place({130, 140, 154, 172}, Face(1), "face 61-80");
-  spr2.Place({170, 160, 194, 192}, Face(2), "face 41-60");
-  spr2.Place({200, 60, 224, 92}, Face(3), "face 21-40");
-  spr2.Place({230, 60, 254, 92}, Face(4), "face -10-20");
+  spr2.Place(SheetPicture(kBarTile), BarTile(), "bar tile");
+  spr2.Note(SheetPicture(kHealthIcon), "health icon");
+  spr2.Place(SheetPicture(kFacePictures[0]), Face(0), "face 81-100");
+  spr2.Place(SheetPicture(kFacePictures[1]), Face(1), "face 61-80");
+  spr2.Place(SheetPicture(kFacePictures[2]), Face(2), "face 41-60");
+  spr2.Place(SheetPicture(kFacePictures[3]), Face(3), "face 21-40");
+  spr2.Place(SheetPicture(kFacePictures[4]), Face(4), "face -10-20");
 }
 
 }  // namespace art

@@ -1,11 +1,14 @@
-// Where every sprite picture comes from and how it is placed: the static objects and pick-ups, the
-// explosive object by state, and the three enemies by state.
+// Where every picture of the sprite sheets lies and how the renderer places it: the static objects and
+// pick-ups, the explosive object and the three enemies by state, and the status bar's pictures. The renderer
+// cuts by this table and brask-data paints the sheets by it, so the two cannot drift apart. No layer below.
 #pragma once
 
 #include <cstdint>
 
 struct SheetRect {
   int16_t x1, y1, x2, y2;  // inclusive
+  constexpr int Width() const { return x2 - x1 + 1; }
+  constexpr int Height() const { return y2 - y1 + 1; }
 };
 
 // Destination x of a static picture, from X3 and the projected height h (\ truncates toward zero).
@@ -107,3 +110,41 @@ constexpr EnemyFrame kEnemyFrames[] = {
     {22, 23, {{0, {150, 76, 198, 132}, 6, 7}, {0, {150, 76, 198, 132}, 6, 7}, {9, {150, 84, 198, 140}, 6, 7}}},
     {24, 24, {{0, {200, 68, 248, 124}, 1, 0}, {0, {200, 68, 248, 124}, 1, 0}, {0, {200, 68, 248, 124}, 1, 0}}},
 };
+
+// The static picture of a kind code, from the first row that holds it (nullptr: the kind draws nothing).
+constexpr const StaticSprite* FindStaticSprite(int16_t kind) {
+  for (const StaticSprite& s : kStaticSprites) {
+    if (kind >= s.firstKind && kind <= s.lastKind) return &s;
+  }
+  return nullptr;
+}
+
+// The explosive object's picture for a state (nullptr: nothing is drawn).
+constexpr const ExplosionFrame* FindExplosionFrame(int16_t state) {
+  for (const ExplosionFrame& f : kExplosionFrames) {
+    if (state >= f.firstState && state <= f.lastState) return &f;
+  }
+  return nullptr;
+}
+
+// The enemy pictures for a state (nullptr: 0, 13 and above 24, neither drawn nor advanced).
+constexpr const EnemyFrame* FindEnemyFrame(int16_t state) {
+  for (const EnemyFrame& f : kEnemyFrames) {
+    if (state >= f.firstState && state <= f.lastState) return &f;
+  }
+  return nullptr;
+}
+
+// The sheet an enemy picture is cut from: the one it names, else the enemy's own (321 -> 7, 322 -> 8, 323 -> 9).
+constexpr int16_t EnemySheetLayer(const EnemyPicture& picture, int16_t kind) {
+  return picture.layer != 0 ? picture.layer : static_cast<int16_t>(kind - 314);
+}
+
+// The status bar's pictures, all on spr2 (layer 11): the tile, the health icon (the large health pick-up cut
+// a second time), the faces from the healthiest down, and the three key icons.
+constexpr int16_t kStatusBarSheet = 11;
+constexpr SheetRect kBarTile{260, 141, 319, 199};
+constexpr SheetRect kHealthIcon{60, 100, 92, 124};
+constexpr SheetRect kFacePictures[5] = {
+    {170, 120, 194, 152}, {130, 140, 154, 172}, {170, 160, 194, 192}, {200, 60, 224, 92}, {230, 60, 254, 92}};
+constexpr SheetRect kKeyPictures[3] = {{100, 180, 116, 196}, {120, 180, 136, 196}, {140, 180, 156, 196}};
