@@ -169,6 +169,8 @@ void LoadLevelPart(int16_t level, int16_t part) {
 
 void SetLoaderDrawing(const LoaderDrawing& drawing) { loaderDrawing = drawing; }
 
+void LoaderDrawStatusBar() { Draw(loaderDrawing.drawStatusBar); }
+
 void LoadTextures(const std::string& name1, const std::string& name2, const std::string& name3,
                   const std::string& name4, const std::string& name5) {
   const std::string* names[5] = {&name1, &name2, &name3, &name4, &name5};

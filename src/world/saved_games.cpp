@@ -8,7 +8,6 @@
 #include "media/media.h"
 #include "platform/dos_file.h"
 #include "platform/kit.h"
-#include "render/status_bar.h"
 #include "state/game_state.h"
 #include "world/level_files.h"
 #include "world/level_loader.h"
@@ -134,7 +133,7 @@ void Restore(const SavedWords& w) {
   // its temporary files and marks it visited (the level is the one asked for: no loading screen).
   ReadSpriteState(game.currentLevel, game.currentPart);
   LoadLevelPart(game.currentLevel, game.currentPart);
-  DrawStatusBar();
+  LoaderDrawStatusBar();
   game.cameraPitch = 0;
   game.horizonRow = 100;
   // Arriving in another level by a restore counts as entering it.
@@ -156,7 +155,7 @@ void RestartLevel() {
   game.ammo = entry.ammo;
   game.keyHeld = entry.keyHeld;
   levelEntry = entry;
-  DrawStatusBar();
+  LoaderDrawStatusBar();
 }
 
 }  // namespace
