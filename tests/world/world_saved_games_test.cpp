@@ -394,6 +394,19 @@ TEST_F(SavedGames, ASaveOnAFullFilesystemKeepsTheOldFile) {
   EXPECT_EQ(left, (std::set<std::string>{"filler", "save2.dat"}));
 }
 
+// A part change whose sprite state cannot be written still ends the game, as designed, with a line that
+// names the file and the reason.
+TEST_F(SavedGames, APartChangeOnAFullDiskEndsWithTheReason) {
+  EXPECT_EXIT(
+      {
+        ::dup2(2, 1);
+        SetDiskSpaceForTests(100);
+        LoadLevelPart(1, 2);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(1), "DATA\\\\TEMP\\\\sprv1_1.dat: Cannot write file: no space left on the device");
+}
+
 TEST_F(SavedGames, AfterSavingInSlotFourDeathContinuesFromSlotFour) {
   for (int16_t health : {int16_t{0}, int16_t{-1}, int16_t{-300}}) {
     SCOPED_TRACE(health);
