@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -35,17 +36,89 @@ std::string MatchEntry(const std::string& dir, const std::string& name) {
   return found;
 }
 
+// What a test leaves of the disk (-1: as much as the host has), and why the last write failed.
+int64_t diskSpace = -1;
+int lastWriteError = 0;
+
+bool Fail(int error) {
+  lastWriteError = error;
+  return false;
+}
+
 bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, bytes, size);
+  size_t allowed = size;
+  if (diskSpace >= 0 && static_cast<uint64_t>(diskSpace) < size) allowed = static_cast<size_t>(diskSpace);
+  size_t left = allowed;
+  while (left > 0) {
+    const ssize_t n = ::write(fd, bytes, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return Fail(errno);
     }
     bytes += n;
-    size -= static_cast<size_t>(n);
+    left -= static_cast<size_t>(n);
+  }
+  if (diskSpace >= 0) diskSpace -= static_cast<int64_t>(allowed);
+  return allowed == size || Fail(ENOSPC);
+}
+
+std::string FolderOf(const std::string& hostPath) {
+  const size_t slash = hostPath.rfind('/');
+  return slash == std::string::npos ? "." : (slash == 0 ? "/" : hostPath.substr(0, slash));
+}
+
+void SyncFolder(const std::string& folder) {
+  const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
+// The new contents in a temporary file beside hostPath ("name.XXXXXX"), safely on disk; its name in temp.
+bool WriteBeside(const std::string& hostPath, const void* data, size_t size, std::string& temp) {
+  temp = hostPath + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return Fail(errno);
+  bool ok = ::fchmod(fd, 0644) == 0 || Fail(errno);
+  ok = ok && WriteAll(fd, static_cast<const uint8_t*>(data), size);
+  ok = ok && (::fsync(fd) == 0 || Fail(errno));
+  ok = (::close(fd) == 0 || Fail(errno)) && ok;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+bool RenameInto(const std::string& temp, const std::string& hostPath) {
+  if (::rename(temp.c_str(), hostPath.c_str()) != 0) return Fail(errno);
+  return true;
+}
+
+// The note of a commit in progress, in the folder of its first file.
+constexpr const char* kCommitNote = "files.pending";
+
+// A temporary name of ours for final: final, a dot and the six characters mkstemp put there.
+bool TemporaryOf(const std::string& temp, const std::string& final) {
+  if (temp.size() != final.size() + 7 || temp.compare(0, final.size(), final) != 0 || temp[final.size()] != '.') {
+    return false;
+  }
+  for (size_t i = final.size() + 1; i < temp.size(); ++i) {
+    const char c = temp[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
   }
   return true;
+}
+
+// What a killed write leaves: "name.dat.XXXXXX", "name.bmp.XXXXXX", "files.pending.XXXXXX".
+bool Leftover(const std::string& name) {
+  if (name.size() < 8) return false;
+  const std::string final = name.substr(0, name.size() - 7);
+  const size_t dot = final.rfind('.');
+  if (dot == std::string::npos) return false;
+  const std::string ext = final.substr(dot);
+  if (strcasecmp(ext.c_str(), ".dat") != 0 && strcasecmp(ext.c_str(), ".bmp") != 0 && ext != ".pending") {
+    return false;
+  }
+  return TemporaryOf(name, final);
 }
 
 }  // namespace
@@ -124,30 +197,142 @@ bool WriteFileAtomic(const std::string& dosPath, const void* data, size_t size) 
   const std::string path = HostPath(dosPath);
   // The new contents go to a temporary file beside the old one and replace it only once safely on disk,
   // so an interrupted write leaves the old file as it was.
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  bool ok = ::fchmod(fd, 0644) == 0;
-  ok = ok && WriteAll(fd, static_cast<const uint8_t*>(data), size);
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok && ::rename(temp.c_str(), path.c_str()) == 0) {
-    const size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dfd >= 0) {
-      ::fsync(dfd);
-      ::close(dfd);
-    }
-    return true;
+  std::string temp;
+  if (!WriteBeside(path, data, size, temp)) return false;
+  if (!RenameInto(temp, path)) {
+    ::unlink(temp.c_str());
+    return false;
   }
-  ::unlink(temp.c_str());
-  return false;
+  SyncFolder(FolderOf(path));
+  lastWriteError = 0;
+  return true;
 }
 
 bool WriteFileAtomic(const std::string& dosPath, const std::vector<uint8_t>& data) {
   return WriteFileAtomic(dosPath, data.data(), data.size());
 }
+
+int LastWriteError() { return lastWriteError; }
+
+std::string WriteErrorText(int error) {
+  switch (error) {
+    case 0: return "no error";
+    case ENOSPC: return "no space left on the device";
+    case EDQUOT: return "disk quota exceeded";
+    case ENOENT:
+    case ENOTDIR: return "no such folder";
+    case EACCES:
+    case EPERM: return "permission denied";
+    case EROFS: return "read-only file system";
+    case EFBIG: return "file too large";
+    case EISDIR: return "a folder has that name";
+    case EIO: return "input/output error";
+    default: break;
+  }
+  std::string text = std::strerror(error);
+  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  return text;
+}
+
+std::string WriteErrorShortText(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT: return "disk full";
+    case ENOENT:
+    case ENOTDIR: return "folder missing";
+    case EACCES:
+    case EPERM:
+    case EROFS: return "folder read-only";
+    case EFBIG: return "file too large";
+    default: return "write error";
+  }
+}
+
+bool WriteFilesTogether(const std::vector<FileContents>& files) {
+  if (files.empty()) return true;
+  std::vector<std::string> finals, temps;
+  auto dropTemps = [&temps] {
+    for (const std::string& t : temps) ::unlink(t.c_str());
+  };
+  // 1. Every new file beside its old one; a failure here has changed nothing.
+  for (const FileContents& f : files) {
+    finals.push_back(HostPath(f.dosPath));
+    std::string temp;
+    if (!WriteBeside(finals.back(), f.bytes.data(), f.bytes.size(), temp)) {
+      dropTemps();
+      return false;
+    }
+    temps.push_back(temp);
+  }
+  // 2. The note: once it is on disk the new set is decided, and a start-up after a kill finishes it.
+  std::string note;
+  for (size_t i = 0; i < files.size(); ++i) note += temps[i] + "\t" + finals[i] + "\n";
+  const std::string folder = FolderOf(finals[0]);
+  const std::string notePath = folder + "/" + kCommitNote;
+  std::string noteTemp;
+  if (!WriteBeside(notePath, note.data(), note.size(), noteTemp)) {
+    dropTemps();
+    return false;
+  }
+  if (!RenameInto(noteTemp, notePath)) {
+    ::unlink(noteTemp.c_str());
+    dropTemps();
+    return false;
+  }
+  SyncFolder(folder);
+  // 3. Each file into place, then the note goes. A rename that fails here is retried at the next start-up.
+  bool ok = true;
+  for (size_t i = 0; i < files.size(); ++i) ok = RenameInto(temps[i], finals[i]) && ok;
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (FolderOf(finals[i]) != folder) SyncFolder(FolderOf(finals[i]));
+  }
+  SyncFolder(folder);
+  if (!ok) return false;
+  ::unlink(notePath.c_str());
+  SyncFolder(folder);
+  lastWriteError = 0;
+  return true;
+}
+
+void RecoverFileWrites(const std::string& dosFolder) {
+  const std::string folder = HostPath(dosFolder);
+  DIR* d = ::opendir(folder.c_str());
+  if (d == nullptr) return;
+  ::closedir(d);
+  // A note means every new file was on disk: those not yet renamed are renamed now.
+  const std::string notePath = folder + "/" + kCommitNote;
+  std::vector<uint8_t> note;
+  if (ReadFileLimited(notePath, 1u << 16, note) == ReadResult::kOk) {
+    size_t start = 0;
+    while (start < note.size()) {
+      size_t end = start;
+      while (end < note.size() && note[end] != '\n') ++end;
+      const std::string line(note.begin() + static_cast<std::ptrdiff_t>(start),
+                             note.begin() + static_cast<std::ptrdiff_t>(end));
+      const size_t tab = line.find('\t');
+      if (tab != std::string::npos) {
+        const std::string temp = line.substr(0, tab), final = line.substr(tab + 1);
+        struct stat st;
+        if (TemporaryOf(temp, final) && ::stat(temp.c_str(), &st) == 0) ::rename(temp.c_str(), final.c_str());
+      }
+      start = end + 1;
+    }
+    SyncFolder(folder);
+    ::unlink(notePath.c_str());
+  }
+  // Whatever killed writes left beside their files.
+  d = ::opendir(folder.c_str());
+  if (d == nullptr) return;
+  std::vector<std::string> leftovers;
+  while (const dirent* e = ::readdir(d)) {
+    if (Leftover(e->d_name)) leftovers.push_back(folder + "/" + e->d_name);
+  }
+  ::closedir(d);
+  for (const std::string& name : leftovers) ::unlink(name.c_str());
+  SyncFolder(folder);
+}
+
+void SetDiskSpaceForTests(int64_t bytes) { diskSpace = bytes; }
 
 void FileFailure(const std::string& dosPath, const std::string& problem) { FatalExit(dosPath + ": " + problem); }
 

@@ -27,6 +27,32 @@ constexpr size_t kAnimationFileLimit = 256u << 20;  // an FLI: up to 4000 frames
 bool WriteFileAtomic(const std::string& dosPath, const void* data, size_t size);
 bool WriteFileAtomic(const std::string& dosPath, const std::vector<uint8_t>& data);
 
+// Why the last write of this program failed: the host's error number (ENOSPC, ENOENT, ...), 0 after a write
+// that succeeded.
+int LastWriteError();
+// The reason as a lower-case phrase for messages: "no space left on the device", "no such folder", ...
+std::string WriteErrorText(int error);
+// The same in a few words for a line on the screen: "disk full", "folder missing", "folder read-only",
+// "file too large", "write error".
+std::string WriteErrorShortText(int error);
+
+// Several files replaced as one: every new file is written beside its old one, then a note in the folder of
+// the first file names them all, then each is renamed into place and the note goes. A write that fails
+// leaves every old file as it was; a kill at any moment leaves the old set or, once RecoverFileWrites has
+// run, the new set.
+struct FileContents {
+  std::string dosPath;
+  std::string bytes;
+};
+bool WriteFilesTogether(const std::vector<FileContents>& files);
+// Start-up, for a folder the programs write into: finishes a WriteFilesTogether a kill interrupted after its
+// note was written (or drops one interrupted before), then removes what killed writes left there (files
+// named like "name.dat.XXXXXX"). A folder that does not exist is left alone.
+void RecoverFileWrites(const std::string& dosFolder);
+
+// Tests: the disk takes this many more bytes, then every write fails as on a full disk (-1: no limit).
+void SetDiskSpaceForTests(int64_t bytes);
+
 // File failures that no kit code reports end the program through the fatal path with one line naming the
 // file and the problem ("DATA\mainpal.dat: File not found").
 [[noreturn]] void FileFailure(const std::string& dosPath, const std::string& problem);

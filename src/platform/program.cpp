@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -20,6 +21,9 @@ std::string programDir = ".";  // where this program was started from; the progr
 }  // namespace
 
 void SetProgramArguments(int argc, char** argv) {
+  // A file-size limit of the host makes a write fail with its reason, as a full disk does, instead of
+  // ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   arguments.clear();
   programDir = ".";
   if (argc > 0 && argv[0] != nullptr) {

@@ -28,5 +28,6 @@ void PlayerDied() {
     game.doorOpen[door] = 0;
   }
 
-  LoadGame(game.restoreSlot);
+  // The slot saved last (slot 1 if none was saved in this run); without a game in it the level starts over.
+  RestoreAfterDeath(game.restoreSlot);
 }

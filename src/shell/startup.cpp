@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/clock.h"
+#include "platform/dos_file.h"
 #include "platform/harness_internal.h"
 #include "platform/kit.h"
 #include "platform/program.h"
@@ -75,6 +76,10 @@ std::optional<WarpTarget> ParseWarp(const std::string& text, std::string& reason
 
 void StartUp(bool realTimeClock) {
   const WarpTarget start = StartLevel();
+
+  // Before anything reads them: a set of files a kill interrupted is finished or dropped, and what killed
+  // writes left beside the game's files goes.
+  for (const char* folder : {"DATA\\TEMP", "DATA\\SAVES", "DATA\\SCREENS"}) RecoverFileWrites(folder);
 
   // 1. The staging buffers as the conventional-memory side of the extended-memory moves.
   game.textureBufferAddress =

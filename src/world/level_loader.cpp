@@ -15,6 +15,8 @@
 #include "platform/xms.h"
 #include "state/game_state.h"
 #include "world/level_files.h"
+#include "world/saved_games.h"
+#include "world/sprite_state.h"
 
 namespace {
 
@@ -121,6 +123,7 @@ void LoadLevelPart(int16_t level, int16_t part) {
     game.currentLevel = level;
     game.cameraPitch = game.cameraYaw = game.cameraRoll = 0;
     for (int i = 1; i <= 3; ++i) game.keyHeld[i] = game.weaponAnim[i] = 0;
+    RememberLevelEntry();
     ShowLoadingScreen(level);
     game.cameraPitch = game.cameraYaw = game.cameraRoll = 0;
     game.horizonRow = 100;
@@ -166,6 +169,8 @@ void LoadLevelPart(int16_t level, int16_t part) {
 
 void SetLoaderDrawing(const LoaderDrawing& drawing) { loaderDrawing = drawing; }
 
+void LoaderDrawStatusBar() { Draw(loaderDrawing.drawStatusBar); }
+
 void LoadTextures(const std::string& name1, const std::string& name2, const std::string& name3,
                   const std::string& name4, const std::string& name5) {
   const std::string* names[5] = {&name1, &name2, &name3, &name4, &name5};
@@ -178,28 +183,9 @@ void LoadTextures(const std::string& name1, const std::string& name2, const std:
 }
 
 void SaveSpriteState(int16_t level, int16_t part) {
-  std::vector<VertexRecord> vertices;
-  for (int16_t k = 1; k <= game.spriteVertexCount && k > 0; ++k) {
-    int16_t words[3];
-    const uint32_t offset = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(k * 8)));
-    if (XmsToHost(words, game.xmsSpriteVertices, offset, kVertexRecordBytes) == 0) FatalError();
-    vertices.push_back({words[0], words[1], words[2]});
+  // Both files are replaced as one, so a run that ends mid-write leaves the old pair or the new one.
+  const std::vector<FileContents> files = SpriteStateFiles(level, part);
+  if (!WriteFilesTogether(files)) {
+    FileFailure(files[0].dosPath, "Cannot write file: " + WriteErrorText(LastWriteError()));
   }
-  std::vector<TriangleRecord> sprites;
-  for (int16_t k = 1; k <= game.spriteCount && k > 0; ++k) {
-    TriangleRecord t;
-    if (XmsToHost(t.w.data(), game.xmsSprites, static_cast<uint32_t>(k) * kTriangleSlotBytes,
-                  kTriangleRecordBytes) == 0) {
-      FatalError();
-    }
-    for (int i = 0; i < 3; ++i) t.w[i] = static_cast<int16_t>(t.w[i] - 1);
-    sprites.push_back(t);
-  }
-  const std::string vertexName = TempSpriteVertexName(level, part);
-  const std::string spriteName = TempSpriteName(level, part);
-  const std::string vertexText = FormatVertexFile(vertices);
-  const std::string spriteText = FormatTriangleFile(sprites);
-  // Written whole and renamed into place, so a run that ends mid-write leaves the old state readable.
-  if (!WriteFileAtomic(vertexName, vertexText.data(), vertexText.size())) FileFailure(vertexName, "Cannot write file");
-  if (!WriteFileAtomic(spriteName, spriteText.data(), spriteText.size())) FileFailure(spriteName, "Cannot write file");
 }

@@ -23,3 +23,5 @@ struct LoaderDrawing {
   void (*drawStatusBar)();
 };
 void SetLoaderDrawing(const LoaderDrawing& drawing);
+// DrawStatusBar through the operation handed down, for the restore of a saved game.
+void LoaderDrawStatusBar();

@@ -98,6 +98,12 @@ Sandbox::Sandbox(const std::string& sourceDir) {
   if (fs::exists(sourceDir + "/DATA", ec)) {
     fs::copy(sourceDir + "/DATA", dir_ + "/DATA", fs::copy_options::recursive, ec);
     if (ec) ADD_FAILURE() << "cannot copy " << sourceDir << "/DATA: " << ec.message();
+    // A fresh game directory: whatever a game played in the build's folder left of its own (sprite state,
+    // saves, screenshots) is not carried into the sandbox.
+    for (const char* written : {"TEMP", "SAVES", "SCREENS"}) {
+      const fs::path folder = fs::path(dir_) / "DATA" / written;
+      for (const auto& entry : fs::directory_iterator(folder, ec)) fs::remove_all(entry.path(), ec);
+    }
   }
   for (const char* program : kPrograms) {
     const std::string path = ProgramPath(program);

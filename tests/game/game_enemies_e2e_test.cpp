@@ -32,8 +32,9 @@ Play RunCorridor(const e2e::Sandbox& sandbox, const std::string& seed) {
   e2e::Run run;
   run.frames = 520;
   run.script = kIntoTheCorridor;
+  // Health enough to live through every strike: a death would start the level again.
   run.env = {{"BRASK_WARP", "3,1"}, {"BRASK_SEED", seed}, {"BLASTER", "A220 I5 D1"},
-             {"BRASK_SOUNDLOG", sandbox.Path("sounds.log")}};
+             {"BRASK_SOUNDLOG", sandbox.Path("sounds.log")}, {"BRASK_SET", "health=1000"}};
   Play p;
   p.result = e2e::RunProgram(sandbox, run);
   std::ifstream in(sandbox.Path("sounds.log"));
@@ -86,8 +87,8 @@ TEST(EnemiesE2e, TheSoldierIsHeardComingThenEveryAttackLandsWithItsSounds) {
   ASSERT_GE(firstAim, 0);
   EXPECT_LT(firstAim, firstShot) << "the approaching soldier is heard before he fires";
   // 4 to 7 a strike for a soldier (the health does not come back in between).
-  EXPECT_LE(p.health, 100 - 4 * strikes);
-  EXPECT_GE(p.health, 100 - 7 * strikes);
+  EXPECT_LE(p.health, 1000 - 4 * strikes);
+  EXPECT_GE(p.health, 1000 - 7 * strikes);
 }
 
 // One generator, seeded once at start-up from BRASK_SEED: the same seed plays the same attacks again.

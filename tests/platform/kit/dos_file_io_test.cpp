@@ -1,13 +1,20 @@
 // DOS files: case-blind paths, atomic writes, the one-line failure and the field reader's rules.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <set>
 #include <string>
+#include <thread>
 
 #include "platform/dos_file.h"
 #include "platform/fatal.h"
@@ -212,4 +219,141 @@ TEST_F(DosFileTest, TextFieldsAreTrimmedAndEndAtACommaOrLineEnd) {
 
 TEST(DosFileFailureTest, TheDefaultPrintsOneLineAndExitsWithOne) {
   EXPECT_EXIT(FileFailure("DATA\\mainpal.dat", "File not found"), ::testing::ExitedWithCode(1), "");
+}
+
+namespace {
+
+std::string Text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::set<std::string> Names(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+  return names;
+}
+
+// Generation n of a pair: both files say n, the first padded so that its write takes a while.
+std::vector<FileContents> Pair(int n) {
+  const std::string g = std::to_string(n);
+  return {{"DATA\\TEMP\\sprv1_1.dat", g + "\n" + std::string(static_cast<size_t>(3000 + n % 500), 'v') + "\nend\n"},
+          {"DATA\\TEMP\\sprt1_1.dat", g + "\nend\n"}};
+}
+
+// The generation a whole file of a pair holds, -1 for a file cut short or missing.
+int Generation(const std::string& path) {
+  const std::string t = Text(path);
+  if (t.size() < 5 || t.compare(t.size() - 5, 5, "\nend\n") != 0) return -1;
+  return std::stoi(t);
+}
+
+}  // namespace
+
+TEST_F(DosFileTest, FilesWrittenTogetherAreAllReplacedOrNoneWithTheReason) {
+  fs::create_directories("DATA/TEMP");
+  ASSERT_TRUE(WriteFilesTogether(Pair(1)));
+  EXPECT_EQ(LastWriteError(), 0);
+  EXPECT_EQ(Names("DATA/TEMP"), (std::set<std::string>{"sprv1_1.dat", "sprt1_1.dat"}));
+  const std::string oldV = Text("DATA/TEMP/sprv1_1.dat"), oldT = Text("DATA/TEMP/sprt1_1.dat");
+  // Every amount of room short of the whole: nothing changes, nothing is left beside the files.
+  int failures = 0;
+  for (int64_t space = 0;; space += 13) {
+    SetDiskSpaceForTests(space);
+    const bool ok = WriteFilesTogether(Pair(2));
+    SetDiskSpaceForTests(-1);
+    if (ok) break;
+    ++failures;
+    ASSERT_EQ(LastWriteError(), ENOSPC);
+    ASSERT_EQ(Text("DATA/TEMP/sprv1_1.dat"), oldV) << space;
+    ASSERT_EQ(Text("DATA/TEMP/sprt1_1.dat"), oldT) << space;
+    ASSERT_EQ(Names("DATA/TEMP"), (std::set<std::string>{"sprv1_1.dat", "sprt1_1.dat"})) << space;
+  }
+  EXPECT_GT(failures, 200);
+  EXPECT_EQ(Generation("DATA/TEMP/sprv1_1.dat"), 2);
+  EXPECT_EQ(Generation("DATA/TEMP/sprt1_1.dat"), 2);
+
+  struct Reason {
+    int error;
+    const char* text;
+    const char* shortText;
+  };
+  for (const Reason r : {Reason{ENOSPC, "no space left on the device", "disk full"},
+                         Reason{ENOENT, "no such folder", "folder missing"},
+                         Reason{EROFS, "read-only file system", "folder read-only"},
+                         Reason{EFBIG, "file too large", "file too large"},
+                         Reason{EIO, "input/output error", "write error"}}) {
+    EXPECT_EQ(WriteErrorText(r.error), r.text);
+    EXPECT_EQ(WriteErrorShortText(r.error), r.shortText);
+  }
+  EXPECT_FALSE(WriteFilesTogether({{"NODIR\\a.dat", "a"}}));
+  EXPECT_EQ(WriteErrorText(LastWriteError()), "no such folder");
+}
+
+// What a kill leaves, put in place by hand: a commit whose note was written is finished, one without
+// its note is dropped, and the remains of killed writes go; nothing else in the folder is touched.
+TEST_F(DosFileTest, RecoveryFinishesOrDropsAnInterruptedCommit) {
+  fs::create_directories("DATA/TEMP");
+  Write("DATA/TEMP/sprv1_1.dat", "new v");             // renamed before the kill
+  Write("DATA/TEMP/sprt1_1.dat", "old t");
+  Write("DATA/TEMP/sprt1_1.dat.Ab3dE9", "new t");      // not yet renamed
+  Write("DATA/TEMP/files.pending",
+        "DATA/TEMP/sprv1_1.dat.Qw12er\tDATA/TEMP/sprv1_1.dat\nDATA/TEMP/sprt1_1.dat.Ab3dE9\tDATA/TEMP/sprt1_1.dat\n");
+  Write("DATA/TEMP/sprv2_1.dat.ZZZZZZ", "a write killed before any note");
+  Write("DATA/TEMP/files.pending.abcdef", "a note killed while written");
+  Write("DATA/TEMP/keep.txt.abcdef", "not ours");
+  Write("DATA/TEMP/sprv3_1.dat", "someone else's part");
+  RecoverFileWrites("data\\temp");
+  EXPECT_EQ(Text("DATA/TEMP/sprv1_1.dat"), "new v");
+  EXPECT_EQ(Text("DATA/TEMP/sprt1_1.dat"), "new t");
+  EXPECT_EQ(Names("DATA/TEMP"), (std::set<std::string>{"sprv1_1.dat", "sprt1_1.dat", "keep.txt.abcdef", "sprv3_1.dat"}));
+
+  // A note that names files other than our own temporary names renames nothing.
+  Write("DATA/TEMP/files.pending", "DATA/TEMP/sprv3_1.dat\tDATA/TEMP/sprv1_1.dat\n");
+  RecoverFileWrites("DATA\\TEMP");
+  EXPECT_EQ(Text("DATA/TEMP/sprv1_1.dat"), "new v");
+  EXPECT_EQ(Text("DATA/TEMP/sprv3_1.dat"), "someone else's part");
+  EXPECT_FALSE(fs::exists("DATA/TEMP/files.pending"));
+  RecoverFileWrites("DATA\\NOWHERE");   // a folder that does not exist is left alone
+}
+
+// A writer killed at random moments, over and over: after each kill and the start-up recovery both files
+// hold the same generation, whole, never an older one than before the kill.
+TEST_F(DosFileTest, KillsAtRandomMomentsLeaveTheOldPairOrTheNewPair) {
+  fs::create_directories("DATA/TEMP");
+  ASSERT_TRUE(WriteFilesTogether(Pair(0)));
+  std::mt19937 random(1221);
+  std::uniform_int_distribution<int> micros(0, 20000);
+  int last = 0, notesFound = 0, leftoversFound = 0;
+  for (int kill = 0; kill < 150; ++kill) {
+    // The child says when its first pair is in place; the kill comes at a random moment after that.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int n = Generation("DATA/TEMP/sprv1_1.dat");
+      WriteFilesTogether(Pair(++n));
+      if (::write(ready[1], "1", 1) != 1) ::_exit(1);
+      for (;;) WriteFilesTogether(Pair(++n));
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(micros(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    notesFound += fs::exists("DATA/TEMP/files.pending");
+    leftoversFound += Names("DATA/TEMP").size() > 2;
+    RecoverFileWrites("DATA\\TEMP");
+    const int v = Generation("DATA/TEMP/sprv1_1.dat"), t = Generation("DATA/TEMP/sprt1_1.dat");
+    ASSERT_GT(v, last) << "kill " << kill;
+    ASSERT_EQ(v, t) << "kill " << kill;
+    ASSERT_EQ(Names("DATA/TEMP"), (std::set<std::string>{"sprv1_1.dat", "sprt1_1.dat"})) << "kill " << kill;
+    last = v;
+  }
+  std::printf("150 kills: %d generations written, %d kills after a note, %d with remains of a write\n", last,
+              notesFound, leftoversFound);
 }
