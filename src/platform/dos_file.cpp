@@ -2,6 +2,7 @@
 // the field reader of the level files.
 #include "platform/dos_file.h"
 
+#include "platform/data_paths.h"
 #include "platform/fatal.h"
 
 #include <dirent.h>
@@ -73,7 +74,7 @@ std::string HostPath(const std::string& dosPath) {
 
 bool ReadWholeFile(const std::string& dosPath, std::vector<uint8_t>& out) {
   out.clear();
-  std::FILE* f = std::fopen(HostPath(dosPath).c_str(), "rb");
+  std::FILE* f = std::fopen(ReadHostPath(dosPath).c_str(), "rb");
   if (f == nullptr) return false;
   uint8_t buffer[65536];
   bool ok = true;
@@ -91,7 +92,7 @@ bool ReadWholeFile(const std::string& dosPath, std::vector<uint8_t>& out) {
 }
 
 bool WriteFileAtomic(const std::string& dosPath, const void* data, size_t size) {
-  const std::string path = HostPath(dosPath);
+  const std::string path = WriteHostPath(dosPath);
   // The new contents go to a temporary file beside the old one and replace it only once safely on disk,
   // so an interrupted write leaves the old file as it was.
   std::string temp = path + ".XXXXXX";

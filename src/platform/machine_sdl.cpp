@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <limits>
 
@@ -11,6 +12,8 @@
 #include "platform/kit.h"
 #include "platform/machine.h"
 #include "platform/machine_internal.h"
+#include "platform/machine_pad.h"
+#include "platform/settings.h"
 
 namespace {
 
@@ -24,6 +27,7 @@ struct Sdl {
   int held[kKeyCodes] = {};         // keys down per set-1 code (both Ctrl keys share one code)
   bool enterTaken = false;          // the Enter of Alt+Enter goes to the window, not to the game
   SDL_AudioDeviceID audio = 0;
+  bool muted = false;               // focus lost with [focus] mute on and pause off: silence, the mixer goes on
 };
 
 Sdl sdl;
@@ -42,7 +46,14 @@ void KeyEvent(const SDL_KeyboardEvent& key, bool down) {
     sdl.enterTaken = false;
     return;
   }
-  const int code = PcScanCode(static_cast<int>(sc));
+  SdlScanCodeEvent(MappedScanCode(static_cast<int>(sc)), down);
+}
+
+}  // namespace
+
+// One more (or one fewer) host key or pad control holding a scan code down: the game sees the first press
+// and the last release.
+void SdlScanCodeEvent(int code, bool down) {
   if (code <= 0 || code >= kKeyCodes) return;
   if (down) {
     ++sdl.held[code];
@@ -51,6 +62,8 @@ void KeyEvent(const SDL_KeyboardEvent& key, bool down) {
     KitKeyEvent(code, false);
   }
 }
+
+namespace {
 
 // Keys let go while the window had no focus never report their release: let them go now.
 void ReleaseAll() {
@@ -61,7 +74,22 @@ void ReleaseAll() {
   sdl.enterTaken = false;
 }
 
+// Focus lost or the window minimised: the game stops (or only falls silent), and says so in the title.
+void FocusChanged(bool focused) {
+  const HostSettings& s = Settings();
+  if (s.pauseOnFocusLoss) {
+    MachineSetPaused(!focused);
+    if (sdl.audio != 0) SDL_PauseAudioDevice(sdl.audio, focused ? 0 : 1);
+    SdlScreenSetTitle(focused ? "brask" : "brask (paused)");
+  } else if (s.muteOnFocusLoss) {
+    MachineLockAudio();
+    sdl.muted = !focused;
+    MachineUnlockAudio();
+  }
+}
+
 void Handle(const SDL_Event& e) {
+  if (PadHandleEvent(e)) return;
   switch (e.type) {
     case SDL_QUIT:
       KitQuitRequested();
@@ -76,14 +104,25 @@ void Handle(const SDL_Event& e) {
           KitQuitRequested();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
           ReleaseAll();
+          FocusChanged(false);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          FocusChanged(true);
+          sdl.redraw = true;
           break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          sdl.redraw = true;
+          SdlScreenSizeChanged();
+          break;
         case SDL_WINDOWEVENT_RESTORED:
           sdl.redraw = true;
+          SdlScreenSizeChanged();
+          if (SdlScreenHasFocus()) FocusChanged(true);
           break;
         default:
           break;
@@ -130,6 +169,8 @@ bool Open() {
     std::fprintf(stderr, "sdl: %s\n", SDL_GetError());
     return false;
   }
+  // Game controllers are welcome but not needed.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   sdl.open = true;
   sdl.start = std::chrono::steady_clock::now();
   return true;
@@ -145,6 +186,7 @@ void CloseAudio() {
 void Close() {
   if (!sdl.open) return;
   CloseAudio();
+  PadCloseAll();
   SdlScreenHide();
   SDL_Quit();
   sdl.open = false;
@@ -180,10 +222,20 @@ void IdleTurn() {
   PresentIfChanged();
   Pump();
   HarnessRunDueEvents(Now());
-  SleepFor(1);
+  // Paused, nothing happens until an event: sleep long (an event still wakes at once).
+  SleepFor(MachinePaused() ? 50 : 1);
 }
 
-void AudioCallback(void*, Uint8* stream, int length) { MixSound(stream, length); }
+void AudioCallback(void*, Uint8* stream, int length) {
+  MixSound(stream, length);
+  const int volume = Settings().volume;
+  if (sdl.muted) {
+    std::memset(stream, 128, static_cast<size_t>(length));
+  } else if (volume < 100) {
+    // Unsigned 8-bit samples: the loudness is the distance from 128.
+    for (int i = 0; i < length; ++i) stream[i] = static_cast<Uint8>(128 + (stream[i] - 128) * volume / 100);
+  }
+}
 
 bool OpenAudio(int rate) {
   CloseAudio();
