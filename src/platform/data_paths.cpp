@@ -32,6 +32,13 @@ bool Exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
+// Writable for this process, and meant to be written: a folder without any write permission (a tree
+// installed read-only, chmod a-w) counts as read-only even for root, whom access() lets through.
+bool Writable(const std::string& path) {
+  struct stat st;
+  return ::access(path.c_str(), W_OK) == 0 && ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) != 0;
+}
+
 }  // namespace
 
 bool GameDirectoryReadOnly() {
@@ -42,7 +49,7 @@ bool GameDirectoryReadOnly() {
     for (const char* folder : {"DATA\\SAVES", "DATA\\TEMP", "DATA\\SCREENS"}) {
       const std::string path = HostPath(folder);
       const std::string probe = Exists(path) ? path : HostPath("DATA");
-      if (Exists(probe) && ::access(probe.c_str(), W_OK) != 0) writable = false;
+      if (Exists(probe) && !Writable(probe)) writable = false;
     }
     readOnly = writable ? 0 : 1;
   }

@@ -57,9 +57,13 @@ void TakeHostOptions(int& argc, char** argv, const char* about) {
   std::string config;
   app.add_flag("--fullscreen", fullscreen, "start in full screen");
   app.add_flag("--window", window, "start in a window")->excludes("--fullscreen");
-  app.add_option("--scale", scale, "how the picture fills the window")
+  app.add_option("--scale", scale, "how the picture fills the window: sharp, integer or smooth")
+      ->type_name("MODE")
       ->check(CLI::IsMember({"sharp", "integer", "smooth"}));
-  app.add_option("--config", config, "the settings file to read instead of brask.ini");
+  app.add_option("--config", config, "the settings file to read instead of brask.ini")->type_name("FILE");
+  app.footer("Settings: brask.ini beside the program, else $XDG_CONFIG_HOME/brask/brask.ini (written when missing).");
+  const std::string usage = "Usage: " + program +
+                            " [--help] [--version] [--fullscreen | --window] [--scale MODE] [--config FILE] [WORD...]";
   std::vector<std::string> reversed(host.rbegin(), host.rend());
   try {
     app.parse(reversed);
@@ -70,8 +74,7 @@ void TakeHostOptions(int& argc, char** argv, const char* about) {
     std::printf("%s\n", app.version().c_str());
     std::exit(0);
   } catch (const CLI::ParseError& e) {
-    std::fprintf(stderr, "%s: %s\n", program.c_str(), e.what());
-    std::fputs(app.help().c_str(), stderr);
+    std::fprintf(stderr, "%s: %s\n%s\n", program.c_str(), e.what(), usage.c_str());
     std::exit(2);
   }
 
