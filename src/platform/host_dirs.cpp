@@ -60,7 +60,8 @@ bool MakeFolders(const std::string& path) {
 bool EnterGameDirectory() {
   if (HoldsData(".")) return true;
   const std::string program = ProgramDir();
-  for (const std::string& dir : {program, program + "/../share/games/brask"}) {
+  // The installed layout of cmake/install.cmake: programs in lib/games/brask, DATA in share/games/brask.
+  for (const std::string& dir : {program, program + "/../../../share/games/brask"}) {
     if (HoldsData(dir) && ::chdir(dir.c_str()) == 0) return true;
   }
   return false;

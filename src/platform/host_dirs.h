@@ -12,6 +12,6 @@ std::string DataHomeDir();
 // Creates a folder and its parents (mkdir -p); true when it exists afterwards.
 bool MakeFolders(const std::string& path);
 // Makes the game directory current: the current one when it holds DATA (playing from the build tree),
-// else the program's folder when it does, else the installed tree (../share/games/brask from the
-// program). False (nothing changed) when none holds DATA.
+// else the program's folder when it does, else the installed tree (share/games/brask beside the
+// program's lib/games/brask). False (nothing changed) when none holds DATA.
 bool EnterGameDirectory();

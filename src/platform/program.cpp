@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dos_file.h"
+#include "platform/host_dirs.h"
 
 namespace {
 
@@ -42,7 +43,9 @@ void StartProgram(const std::string& program, const std::string& tail) {
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (ext == ".exe" || ext == ".com") name.resize(name.size() - 4);
   }
-  const std::string path = "./" + HostPath(name);
+  // The programs sit side by side: in the game directory, or (installed) in their own folder.
+  std::string path = "./" + HostPath(name);
+  if (::access(path.c_str(), X_OK) != 0) path = ProgramDir() + "/" + name;
   std::vector<std::string> words{path};
   size_t i = 0;
   while (i < tail.size()) {
