@@ -37,6 +37,9 @@ bool SdlScreenShown();
 void SdlScreenPresent();            // layer 0 through the DAC, scaled into the window
 void SdlScreenToggleFullscreen();
 void SdlScreenSizeChanged();        // the window's size changed: the picture is laid out again
+// Where no window manager carried out SDL's full screen, the X window made the size SDL believes it is.
+struct SDL_Window;
+void SdlMatchWindowSize(SDL_Window* window);
 bool SdlScreenHasFocus();
 void SdlScreenSetTitle(const char* title);
 

@@ -28,6 +28,7 @@ struct Screen {
   // the window-surface way
   SDL_Surface* surface = nullptr;
   int surfaceWidth = 0, surfaceHeight = 0;
+  int windowedWidth = 0, windowedHeight = 0, windowedX = 0, windowedY = 0;  // before full screen
   SDL_Surface* staging = nullptr;      // when the window's pixels are not four 8-bit channels
   Viewport view;
   SharpAxis columns, rows;
@@ -257,7 +258,17 @@ void SdlScreenPresent() {
 void SdlScreenToggleFullscreen() {
   if (screen.window == nullptr) return;
   const bool full = (SDL_GetWindowFlags(screen.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!full) {
+    SDL_GetWindowSize(screen.window, &screen.windowedWidth, &screen.windowedHeight);
+    SDL_GetWindowPosition(screen.window, &screen.windowedX, &screen.windowedY);
+  }
   SDL_SetWindowFullscreen(screen.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (full && screen.windowedWidth > 0) {
+    // Back to the window as it was, said again: without a window manager SDL would keep the display's size.
+    SDL_SetWindowSize(screen.window, screen.windowedWidth, screen.windowedHeight);
+    SDL_SetWindowPosition(screen.window, screen.windowedX, screen.windowedY);
+  }
+  SdlMatchWindowSize(screen.window);
   SdlScreenSizeChanged();
 }
 

@@ -148,6 +148,36 @@ try:
     code, out, took, titles = run(text, 90, os.path.join(work, "f1"), steal_focus)
     check(titles == ("brask (paused)", "brask"), f"the title says paused, then not: {titles}")
     check(code == 0 and took >= 5.5, f"90 frames took {took:.1f} s with 3 s of them paused")
+    # 4. Alt+Enter with no window manager: the window really covers the display, the picture fills it at
+    #    4:3, and back in a window everything is as it was. The probe for OpenGL left no threads behind.
+    def full_screen(window):
+        time.sleep(2.0)
+        threads = len(os.listdir(f"/proc/{brask_pid(window)}/task"))
+        before = geometry(window)
+        xdo("key", "alt+Return")
+        time.sleep(0.8)
+        full = geometry(window)
+        shot = os.path.join(work, "full.png")
+        subprocess.run(f"xwd -root -display {display} | convert xwd:- {shot}", shell=True, env=env, check=False)
+        pixels = {}
+        for x, y in ((640, 10), (640, 1010), (640, 980)):
+            pixels[(x, y)] = subprocess.run(["convert", shot, "-format", f"%[pixel:p{{{x},{y}}}]", "info:"],
+                                            capture_output=True, text=True).stdout.strip()
+        xdo("key", "alt+Return")
+        time.sleep(0.8)
+        return threads, before, full, geometry(window), pixels
+
+    def brask_pid(window):
+        return int(xdo("getwindowpid", window) or subprocess.run(["pgrep", "-n", "-x", "brask"], capture_output=True,
+                                                                 text=True).stdout.strip())
+
+    _, _, _, (threads, before, full, back, pixels) = run(text, 150, os.path.join(work, "fs"), full_screen)
+    check(threads <= 4, f"{threads} threads in the window, none left by the OpenGL probe")
+    check(full == ("0,0", "1280x1024"), f"full screen covers the display: {full}")
+    black = lambda p: p in ("black", "srgb(0,0,0)", "rgb(0,0,0)")
+    check(black(pixels[(640, 10)]) and black(pixels[(640, 1010)]) and not black(pixels[(640, 980)]),
+          f"the picture is laid out for the full screen: {pixels}")
+    check(back == before, f"back in the window as before: {back}")
 finally:
     xvfb.kill()
     if not os.environ.get("BRASK_KEEP_RUNS"):
