@@ -3,6 +3,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -26,7 +28,11 @@ std::string BaseName(const char* path) {
   return slash == std::string::npos ? p : p.substr(slash + 1);
 }
 
+std::vector<std::string> hostWords;
+
 }  // namespace
+
+const std::vector<std::string>& HostOptionWords() { return hostWords; }
 
 void TakeHostOptions(int& argc, char** argv, const char* about) {
   const std::string program = BaseName(argc > 0 ? argv[0] : nullptr);
@@ -78,6 +84,17 @@ void TakeHostOptions(int& argc, char** argv, const char* about) {
     std::exit(2);
   }
 
+  // A settings file named relative to where the program was started, before the game directory becomes
+  // the current one.
+  if (!config.empty() && config[0] != '/') {
+    char here[4096];
+    if (::getcwd(here, sizeof here) != nullptr) config = std::string(here) + "/" + config;
+  }
+  hostWords.clear();
+  if (fullscreen) hostWords.emplace_back("--fullscreen");
+  if (window) hostWords.emplace_back("--window");
+  if (!scale.empty()) hostWords.insert(hostWords.end(), {"--scale", scale});
+  if (!config.empty()) hostWords.insert(hostWords.end(), {"--config", config});
   EnterGameDirectory();
   // A headless run (the tests' harness) reads only a file it is given, so a player's settings never
   // change what the tests see, and it writes none.

@@ -10,6 +10,7 @@
 
 #include "platform/dos_file.h"
 #include "platform/host_dirs.h"
+#include "platform/host_options.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ void StartProgram(const std::string& program, const std::string& tail) {
   std::string path = "./" + HostPath(name);
   if (::access(path.c_str(), X_OK) != 0) path = ProgramDir() + "/" + name;
   std::vector<std::string> words{path};
+  const std::vector<std::string>& host = HostOptionWords();
+  words.insert(words.end(), host.begin(), host.end());
   size_t i = 0;
   while (i < tail.size()) {
     while (i < tail.size() && tail[i] == ' ') ++i;
