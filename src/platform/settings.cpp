@@ -106,16 +106,20 @@ bool ParseInt(const std::string& v, int low, int high, int& out) {
 struct Reader {
   const std::string* text = nullptr;
   size_t pos = 0;
-  int line = 0;
+  int line = 0;                  // the file's line the last piece handed to inih began on
+  bool atLineStart = true;
+  std::vector<int> pieceLines;   // per piece handed to inih (a long line comes in several), its file line
   std::string fileName;
   std::vector<std::string>* problems = nullptr;
   HostSettings* settings = nullptr;
 };
 
-// inih asks for the text a line at a time, which gives the line number of every setting it hands on.
+// inih asks for the text a line at a time (a line longer than its buffer in pieces), which gives the line
+// number of every setting it hands on.
 char* ReadLine(char* str, int num, void* stream) {
   Reader& r = *static_cast<Reader*>(stream);
   if (r.pos >= r.text->size() || num < 2) return nullptr;
+  if (r.atLineStart) ++r.line;
   size_t n = 0;
   while (r.pos < r.text->size() && n + 1 < static_cast<size_t>(num)) {
     const char c = (*r.text)[r.pos++];
@@ -123,8 +127,8 @@ char* ReadLine(char* str, int num, void* stream) {
     if (c == '\n') break;
   }
   str[n] = '\0';
-  if (n > 0 && str[n - 1] == '\n') ++r.line;
-  else if (r.pos >= r.text->size()) ++r.line;
+  r.atLineStart = str[n - 1] == '\n';
+  r.pieceLines.push_back(r.line);
   return str;
 }
 
@@ -251,8 +255,11 @@ HostSettings ParseSettings(const std::string& text, const std::string& fileName,
   r.settings = &s;
   const int bad = ini_parse_stream(ReadLine, &r, Handle, &r);
   if (bad > 0) {
-    // inih goes on after a line it cannot read; that line (and so its setting) is left out.
-    problems.push_back(fileName + ":" + std::to_string(bad) + ": not a setting (expected NAME = VALUE or [SECTION])");
+    // inih goes on after a line it cannot read; that line (and so its setting) is left out. It counts the
+    // pieces it was handed, which are lines of the file unless one was too long for it.
+    const size_t piece = static_cast<size_t>(bad - 1);
+    const int line = piece < r.pieceLines.size() ? r.pieceLines[piece] : bad;
+    problems.push_back(fileName + ":" + std::to_string(line) + ": not a setting (expected NAME = VALUE or [SECTION])");
   }
   return s;
 }

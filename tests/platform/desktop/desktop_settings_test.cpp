@@ -91,6 +91,34 @@ TEST(SettingsFile, ABadValueIsNamedByFileLineAndSettingAndTheDefaultIsUsed) {
   }
 }
 
+TEST(SettingsFile, OddFilesAreReadWithoutHarm) {
+  std::vector<std::string> problems;
+  // Windows line ends and no line end at the end read as plain ones.
+  HostSettings s = ParseSettings("[sound]\r\nvolume = 40\r\n[window]\r\nscale = smooth", "a.ini", problems);
+  EXPECT_TRUE(problems.empty());
+  EXPECT_EQ(s.volume, 40);
+  EXPECT_EQ(s.scale, ScaleMode::kSmooth);
+  // A line far longer than the reader's buffer: reported once, on its own line number, the lines after it read.
+  problems.clear();
+  s = ParseSettings("[credits]\nauthor = " + std::string(5000, 'x') + "\n[sound]\nvolume = 10\n", "a.ini", problems);
+  ASSERT_FALSE(problems.empty());
+  for (const std::string& p : problems) EXPECT_EQ(p.rfind("a.ini:2: ", 0), 0u) << p;
+  EXPECT_EQ(s.volume, 10);
+  // Bytes of every kind, of every length: problems at most, never a crash.
+  uint32_t seed = 1;
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    const int length = round * 7 % 900;
+    for (int i = 0; i < length; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      const char pick[] = "[]=;#\n\r \tkeyspadwindowsoundvolume0x\xff";
+      text += pick[(seed >> 16) % (sizeof pick - 1)];
+    }
+    problems.clear();
+    ParseSettings(text, "r.ini", problems);
+  }
+}
+
 TEST(SettingsFile, TheKeyMapSendsDesignKeysForHostKeys) {
   const HostSettings saved = Settings();
   HostSettings s = DefaultSettings();
