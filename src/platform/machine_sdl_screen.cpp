@@ -56,6 +56,11 @@ SDL_Window* MakeWindow() {
   if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* w = SDL_CreateWindow("brask", x, y, width, height, flags);
   if (w != nullptr) SDL_SetWindowMinimumSize(w, 320, 240);
+  // Where Alt+Enter goes back to from a start in full screen.
+  screen.windowedWidth = width;
+  screen.windowedHeight = height;
+  screen.windowedX = x;
+  screen.windowedY = y;
   return w;
 }
 
@@ -230,6 +235,7 @@ bool SdlScreenShow() {
   screen.wholeWindow = true;
   SDL_ShowWindow(screen.window);
   SDL_RaiseWindow(screen.window);
+  SdlMatchWindowSize(screen.window);
   return true;
 }
 

@@ -52,7 +52,7 @@ def geometry(window):
     return pos, size
 
 
-def run(config_text, frames, dump, during=None):
+def run(config_text, frames, dump, during=None, args=()):
     """Starts brask in a window with the settings given, runs `during(window)` while it plays."""
     cfg = os.path.join(work, "cfg")
     os.makedirs(os.path.join(cfg, "brask"), exist_ok=True)
@@ -61,7 +61,7 @@ def run(config_text, frames, dump, during=None):
             f.write(config_text)
     e = dict(env, XDG_CONFIG_HOME=cfg, BRASK_FRAMES=str(frames), BRASK_DUMP=dump)
     began = time.monotonic()
-    p = subprocess.Popen([os.path.join(sandbox, "brask"), "NOSFX"], cwd=sandbox, env=e,
+    p = subprocess.Popen([os.path.join(sandbox, "brask"), *args, "NOSFX"], cwd=sandbox, env=e,
                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     result = None
     window = brask_window()
@@ -178,6 +178,17 @@ try:
     check(black(pixels[(640, 10)]) and black(pixels[(640, 1010)]) and not black(pixels[(640, 980)]),
           f"the picture is laid out for the full screen: {pixels}")
     check(back == before, f"back in the window as before: {back}")
+    # Started in full screen (--fullscreen over the file): the display covered, Alt+Enter gives the window.
+    def started_full(window):
+        time.sleep(1.0)
+        full = geometry(window)
+        xdo("key", "alt+Return")
+        time.sleep(0.8)
+        return full, geometry(window)
+
+    _, _, _, (full, back) = run(text, 90, os.path.join(work, "fs2"), started_full, ("--fullscreen",))
+    check(full == ("0,0", "1280x1024") and back == ("160,152", "960x720"),
+          f"--fullscreen covers the display and Alt+Enter gives the window: {full} {back}")
 finally:
     xvfb.kill()
     if not os.environ.get("BRASK_KEEP_RUNS"):
