@@ -43,6 +43,9 @@ void SdlMatchWindowSize(SDL_Window* window);
 bool SdlScreenHasFocus();
 void SdlScreenSetTitle(const char* title);
 
+// The master volume (percent) over the mixer's unsigned 8-bit samples: 100 leaves them as they are, 0 is silence.
+void ApplyVolume(uint8_t* samples, int length, int volume);
+
 // The PC set-1 scan code of a key by its USB HID usage number (the numbering of SDL's scancodes);
 // extended keys give their base code. 0 for keys the PC keyboard does not have.
 int PcScanCode(int usbUsage);

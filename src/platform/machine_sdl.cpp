@@ -228,13 +228,7 @@ void IdleTurn() {
 
 void AudioCallback(void*, Uint8* stream, int length) {
   MixSound(stream, length);
-  const int volume = Settings().volume;
-  if (sdl.muted) {
-    std::memset(stream, 128, static_cast<size_t>(length));
-  } else if (volume < 100) {
-    // Unsigned 8-bit samples: the loudness is the distance from 128.
-    for (int i = 0; i < length; ++i) stream[i] = static_cast<Uint8>(128 + (stream[i] - 128) * volume / 100);
-  }
+  ApplyVolume(stream, length, sdl.muted ? 0 : Settings().volume);
 }
 
 bool OpenAudio(int rate) {
@@ -266,6 +260,16 @@ void UnlockAudio() {
 }
 
 }  // namespace
+
+void ApplyVolume(uint8_t* samples, int length, int volume) {
+  if (volume >= 100) return;  // the mixer's own bytes, untouched
+  if (volume <= 0) {
+    std::memset(samples, 128, static_cast<size_t>(std::max(length, 0)));
+    return;
+  }
+  // Unsigned 8-bit samples: the loudness is the distance from 128.
+  for (int i = 0; i < length; ++i) samples[i] = static_cast<uint8_t>(128 + (samples[i] - 128) * volume / 100);
+}
 
 const MachineBackend kSdlMachine = {
     Open, Close, EmsPages, SetGraphics, Now, WaitUntil, IdleTurn, OpenAudio, CloseAudio, LockAudio, UnlockAudio,

@@ -1,6 +1,8 @@
-// The picture's place in the window for each scaling setting, and the axes of the integer and smooth
-// modes: nearest whole pixels, or blends everywhere.
+// The picture's place in the window for each scaling setting, the axes of the integer and smooth modes
+// (nearest whole pixels, or blends everywhere), and the master volume over the mixer's samples.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "platform/machine_internal.h"
 
@@ -50,6 +52,25 @@ TEST(PictureLayout, IntegerAxesRepeatWholePixelsAndSmoothOnesBlend) {
   }
   EXPECT_EQ(sharpBlended, 0);          // a whole multiple needs no blend when sharp
   EXPECT_GT(blended, 960 / 2);         // smooth blends most pixels
+}
+
+TEST(MasterVolume, ScalesTheDistanceFromTheMiddleAndLeavesFullVolumeAlone) {
+  const std::vector<uint8_t> mixed = {0, 1, 64, 127, 128, 129, 200, 255};
+  struct Case {
+    int volume;
+    std::vector<uint8_t> want;
+  };
+  const Case cases[] = {
+      {100, mixed},
+      {50, {64, 65, 96, 128, 128, 128, 164, 191}},
+      {30, {90, 90, 109, 128, 128, 128, 149, 166}},
+      {0, {128, 128, 128, 128, 128, 128, 128, 128}},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> samples = mixed;
+    ApplyVolume(samples.data(), static_cast<int>(samples.size()), c.volume);
+    EXPECT_EQ(samples, c.want) << "volume " << c.volume;
+  }
 }
 
 }  // namespace
