@@ -14,7 +14,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/dos_file.h"
 #include "platform/harness_internal.h"
 #include "platform/host_dirs.h"
 #include "platform/machine_internal.h"
