@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int kHostW = 26, kHostA = 4, kHostS = 22, kHostV = 25, kHostLeftCtrl = 224;  // SDL's numbering
-constexpr int kUp = 72, kLeft = 75, kDown = 80, kCtrl = 29, kWireframeW = 17, kSlash = 53;
+constexpr int kUp = 72, kLeft = 75, kCtrl = 29, kWireframeW = 17, kSlash = 53;
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
   const size_t at = text.find(from);
@@ -137,7 +137,6 @@ TEST(SettingsFile, TheKeyMapSendsDesignKeysForHostKeys) {
   EXPECT_EQ(MappedScanCode(kHostA), kLeft);
   EXPECT_EQ(MappedScanCode(kHostV), kWireframeW);
   EXPECT_EQ(MappedScanCode(kHostS), kCtrl);
-  (void)kDown;
   SetSettings(saved);
 }
 
