@@ -24,6 +24,15 @@ if BRASK_VIDEO=headless BRASK_FRAMES=5 BRASK_SEED=1 "$prefix/games/brask" NOSFX 
 else
   bad "the installed game: $(tail -n 1 "$work/run.log")"
 fi
+# In a window (when Xvfb is here): the settings file is written under XDG at the first start.
+if command -v xvfb-run >/dev/null 2>&1; then
+  if BRASK_FRAMES=30 xvfb-run -a -s "-screen 0 1280x1024x24" "$prefix/games/brask" NOSFX >"$work/window.log" 2>&1 &&
+     grep -q '^\[window\]' "$XDG_CONFIG_HOME/brask/brask.ini"; then
+    ok "the installed game plays in a window and writes its settings under XDG"
+  else
+    bad "the installed game in a window: $(tail -n 1 "$work/window.log")"
+  fi
+fi
 # The state of the part entered is the game's first written file: under XDG, in the DATA layout.
 [ -f "$XDG_DATA_HOME/brask/DATA/TEMP/sprv1_1.dat" ] && ok "written files land under XDG" || bad "no DATA/TEMP under XDG"
 find "$prefix" -printf '%p %s %T@\n' | sort >"$work/after"
