@@ -1,6 +1,6 @@
 # Installs the Debian packages the project needs, only those that are missing (sourced by run.sh, test.sh).
-BRASK_BUILD_PACKAGES="cmake g++ make pkg-config libsdl2-dev"
-BRASK_TEST_PACKAGES="nlohmann-json3-dev libgtest-dev libgmock-dev ffmpeg imagemagick netpbm clang libclang-rt-14-dev"
+BRASK_BUILD_PACKAGES="cmake g++ make pkg-config libsdl2-dev libinih-dev libcli11-dev"
+BRASK_TEST_PACKAGES="nlohmann-json3-dev libgtest-dev libgmock-dev ffmpeg imagemagick netpbm clang libclang-rt-14-dev desktop-file-utils appstream xvfb xdotool x11-apps"
 
 ensure_packages() {
   local missing=()

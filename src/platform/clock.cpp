@@ -29,7 +29,12 @@ double HostTimeOfDay() {
 }  // namespace
 
 float ClockSeconds() {
-  if (!MachineHeadless()) return static_cast<float>(HostTimeOfDay());
+  if (!MachineHeadless()) {
+    // The time the game was paused (its window without focus) is left out: an open door's eight seconds
+    // count only the time played.
+    const double t = HostTimeOfDay() - static_cast<double>(MachinePausedTime()) / 1e9;
+    return static_cast<float>(std::fmod(std::fmod(t, kDaySeconds) + kDaySeconds, kDaySeconds));
+  }
   const double t = HarnessClockStart() + static_cast<double>(MachineNow()) / 1e9;
   return static_cast<float>(std::fmod(std::fmod(t, kDaySeconds) + kDaySeconds, kDaySeconds));
 }

@@ -2,6 +2,7 @@
 // the field reader of the level files.
 #include "platform/dos_file.h"
 
+#include "platform/data_paths.h"
 #include "platform/fatal.h"
 
 #include <dirent.h>
@@ -159,7 +160,7 @@ ReadResult ReadFileLimited(const std::string& dosPath, size_t limit, std::vector
   out.clear();
   // Opened without blocking, so a pipe with no writer or a device answers at once; only then asked what
   // it is, so what is checked is what is read.
-  const int fd = ::open(HostPath(dosPath).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  const int fd = ::open(ReadHostPath(dosPath).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::kNotFound : ReadResult::kReadFailed;
   struct stat st;
   ReadResult result = ReadResult::kOk;
@@ -194,7 +195,7 @@ ReadResult ReadFileLimited(const std::string& dosPath, size_t limit, std::vector
 }
 
 bool WriteFileAtomic(const std::string& dosPath, const void* data, size_t size) {
-  const std::string path = HostPath(dosPath);
+  const std::string path = WriteHostPath(dosPath);
   // The new contents go to a temporary file beside the old one and replace it only once safely on disk,
   // so an interrupted write leaves the old file as it was.
   std::string temp;
@@ -256,7 +257,7 @@ bool WriteFilesTogether(const std::vector<FileContents>& files) {
   };
   // 1. Every new file beside its old one; a failure here has changed nothing.
   for (const FileContents& f : files) {
-    finals.push_back(HostPath(f.dosPath));
+    finals.push_back(WriteHostPath(f.dosPath));
     std::string temp;
     if (!WriteBeside(finals.back(), f.bytes.data(), f.bytes.size(), temp)) {
       dropTemps();
@@ -295,7 +296,7 @@ bool WriteFilesTogether(const std::vector<FileContents>& files) {
 }
 
 void RecoverFileWrites(const std::string& dosFolder) {
-  const std::string folder = HostPath(dosFolder);
+  const std::string folder = WriteHostPath(dosFolder);
   DIR* d = ::opendir(folder.c_str());
   if (d == nullptr) return;
   ::closedir(d);

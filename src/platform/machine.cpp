@@ -12,6 +12,13 @@ namespace {
 const MachineBackend* backend = nullptr;
 bool opened = false;
 
+struct Pause {
+  bool on = false;
+  int64_t since = 0;   // the backend's time when the pause began
+  int64_t total = 0;   // nanoseconds of the pauses that are over
+};
+Pause pause;
+
 const MachineBackend& Backend() {
   if (backend == nullptr) {
     const char* v = std::getenv("BRASK_VIDEO");
@@ -47,8 +54,32 @@ int MachineEmsPages() { return Backend().emsPages(); }
 void MachineSetGraphics(bool on) {
   if (opened) Backend().setGraphics(on);
 }
-int64_t MachineNow() { return Backend().now(); }
-void MachineWaitUntil(int64_t moment) { Backend().waitUntil(moment); }
+int64_t MachineNow() { return Backend().now() - MachinePausedTime(); }
+
+void MachineWaitUntil(int64_t moment) {
+  // The backend waits on its own clock, which goes on through a pause: a pause that begins inside the
+  // wait is waited out, then the rest of the wait.
+  for (;;) {
+    while (pause.on && !KitQuitPending()) Backend().idleTurn();
+    Backend().waitUntil(moment + MachinePausedTime());
+    if (!pause.on || KitQuitPending()) break;
+  }
+}
+
+void MachineSetPaused(bool paused) {
+  if (paused == pause.on) return;
+  const int64_t now = Backend().now();
+  if (paused) {
+    pause.since = now;
+  } else {
+    pause.total += now - pause.since;
+  }
+  pause.on = paused;
+}
+
+bool MachinePaused() { return pause.on; }
+
+int64_t MachinePausedTime() { return pause.total + (pause.on ? Backend().now() - pause.since : 0); }
 void MachineIdleTurn() { Backend().idleTurn(); }
 bool MachineOpenAudio(int rate) { return opened && Backend().openAudio(rate); }
 void MachineCloseAudio() {
@@ -59,5 +90,6 @@ void MachineUnlockAudio() { Backend().unlockAudio(); }
 
 void MachineResetClock() {
   backend = nullptr;
+  pause = Pause{};
   HeadlessResetClock();
 }

@@ -22,8 +22,15 @@ void MachineSetGraphics(bool on);
 // started in our place opens its window there (the sdl backend reads BRASK_WINDOW when it makes one).
 std::string MachineWindowPlacement();
 
-// Monotonic time in nanoseconds since MachineOpen: real time for sdl, virtual time for headless.
+// Monotonic time in nanoseconds since MachineOpen: real time for sdl, virtual time for headless; it stands
+// still while the machine is paused and leaves the paused time out afterwards.
 int64_t MachineNow();
+// The window lost its focus or was minimised: the game's clocks stop (MachineNow, the frame timer, the time of
+// day the game reads) and every wait waits for the pause to end. Never happens under the harness.
+void MachineSetPaused(bool paused);
+bool MachinePaused();
+// Nanoseconds spent paused so far, the pause under way included.
+int64_t MachinePausedTime();
 // Every wait of the kit comes here: presents the screen if layer 0 or the DAC changed, pumps events into
 // the kit's key table, then sleeps (sdl) or advances virtual time (headless) until the moment given.
 void MachineWaitUntil(int64_t moment);

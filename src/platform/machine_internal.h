@@ -36,6 +36,15 @@ void SdlScreenHide();
 bool SdlScreenShown();
 void SdlScreenPresent();            // layer 0 through the DAC, scaled into the window
 void SdlScreenToggleFullscreen();
+void SdlScreenSizeChanged();        // the window's size changed: the picture is laid out again
+// Where no window manager carried out SDL's full screen, the X window made the size SDL believes it is.
+struct SDL_Window;
+void SdlMatchWindowSize(SDL_Window* window);
+bool SdlScreenHasFocus();
+void SdlScreenSetTitle(const char* title);
+
+// The master volume (percent) over the mixer's unsigned 8-bit samples: 100 leaves them as they are, 0 is silence.
+void ApplyVolume(uint8_t* samples, int length, int volume);
 
 // The PC set-1 scan code of a key by its USB HID usage number (the numbering of SDL's scancodes);
 // extended keys give their base code. 0 for keys the PC keyboard does not have.
@@ -50,6 +59,9 @@ struct Viewport {
 };
 // The largest 4:3 rectangle centred in a window of that size (the rest is black).
 Viewport FitScreen(int windowWidth, int windowHeight);
+// The picture's rectangle as the settings lay it out: 4:3 (aspect on) or 16:10 (square pixels); the
+// integer mode takes the largest whole multiple that fits, the others fill the window's height or width.
+Viewport FitPicture(int windowWidth, int windowHeight, bool integer, bool aspect);
 
 // One axis of the sharp scale: the source is first repeated the largest whole number of times that fits,
 // then stretched linearly to the destination, so only the seams between source pixels are blended.
@@ -59,6 +71,9 @@ struct SharpAxis {
   std::vector<uint16_t> weight;
 };
 SharpAxis BuildSharpAxis(int sourceSize, int destinationSize);
+// One axis of a plain scale: nearest (every destination pixel one source pixel) or linear throughout.
+SharpAxis BuildNearestAxis(int sourceSize, int destinationSize);
+SharpAxis BuildLinearAxis(int sourceSize, int destinationSize);
 
 // The frame (320x200 pixels of 32 bits, four 8-bit channels) scaled into dst (pitch in pixels) by the two
 // axes; rowCache is scratch space kept between frames.

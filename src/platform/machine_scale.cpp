@@ -17,25 +17,14 @@ inline uint32_t Blend(uint32_t a, uint32_t b, uint32_t w) {
 
 }  // namespace
 
-Viewport FitScreen(int windowWidth, int windowHeight) {
-  Viewport v;
-  if (windowWidth <= 0 || windowHeight <= 0) return v;
-  if (static_cast<int64_t>(windowWidth) * 3 >= static_cast<int64_t>(windowHeight) * 4) {
-    v.h = windowHeight;
-    v.w = std::max(1, windowHeight * 4 / 3);
-  } else {
-    v.w = windowWidth;
-    v.h = std::max(1, windowWidth * 3 / 4);
-  }
-  v.x = (windowWidth - v.w) / 2;
-  v.y = (windowHeight - v.h) / 2;
-  return v;
-}
+Viewport FitScreen(int windowWidth, int windowHeight) { return FitPicture(windowWidth, windowHeight, false, true); }
 
-SharpAxis BuildSharpAxis(int sourceSize, int destinationSize) {
+namespace {
+
+// The sharp axis with a whole-number repeat of k first (k = 1: linear all the way).
+SharpAxis BuildAxis(int sourceSize, int destinationSize, int64_t k) {
   SharpAxis axis;
   if (sourceSize <= 0 || destinationSize <= 0) return axis;
-  const int64_t k = std::max(1, destinationSize / sourceSize);
   const int64_t middle = sourceSize * k;  // the size after the whole-number repeat
   axis.first.resize(static_cast<size_t>(destinationSize));
   axis.weight.resize(static_cast<size_t>(destinationSize));
@@ -55,6 +44,45 @@ SharpAxis BuildSharpAxis(int sourceSize, int destinationSize) {
     axis.weight[static_cast<size_t>(i)] = static_cast<uint16_t>(w);
   }
   return axis;
+}
+
+}  // namespace
+
+SharpAxis BuildSharpAxis(int sourceSize, int destinationSize) {
+  return BuildAxis(sourceSize, destinationSize, std::max(1, sourceSize > 0 ? destinationSize / sourceSize : 1));
+}
+
+SharpAxis BuildLinearAxis(int sourceSize, int destinationSize) { return BuildAxis(sourceSize, destinationSize, 1); }
+
+SharpAxis BuildNearestAxis(int sourceSize, int destinationSize) {
+  SharpAxis axis;
+  if (sourceSize <= 0 || destinationSize <= 0) return axis;
+  axis.first.resize(static_cast<size_t>(destinationSize));
+  axis.weight.assign(static_cast<size_t>(destinationSize), 0);
+  for (int64_t i = 0; i < destinationSize; ++i) {
+    axis.first[static_cast<size_t>(i)] = static_cast<uint16_t>((2 * i + 1) * sourceSize / (2 * destinationSize));
+  }
+  return axis;
+}
+
+Viewport FitPicture(int windowWidth, int windowHeight, bool integer, bool aspect) {
+  const int unitHeight = aspect ? 240 : kScreenHeight;   // 320 wide: 4:3 or 16:10
+  Viewport v;
+  if (windowWidth <= 0 || windowHeight <= 0) return v;
+  const int k = std::min(windowWidth / kScreenWidth, windowHeight / unitHeight);
+  if (integer && k >= 1) {   // a window too small for one whole multiple gets the plain fit
+    v.w = kScreenWidth * k;
+    v.h = unitHeight * k;
+  } else if (static_cast<int64_t>(windowWidth) * unitHeight >= static_cast<int64_t>(windowHeight) * kScreenWidth) {
+    v.h = windowHeight;
+    v.w = std::max(1, windowHeight * kScreenWidth / unitHeight);
+  } else {
+    v.w = windowWidth;
+    v.h = std::max(1, windowWidth * unitHeight / kScreenWidth);
+  }
+  v.x = (windowWidth - v.w) / 2;
+  v.y = (windowHeight - v.h) / 2;
+  return v;
 }
 
 void ScaleSharp(const uint32_t* frame, const SharpAxis& columns, const SharpAxis& rows, uint32_t* dst,

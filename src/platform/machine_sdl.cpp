@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <string>
 #include <limits>
@@ -12,6 +13,8 @@
 #include "platform/kit.h"
 #include "platform/machine.h"
 #include "platform/machine_internal.h"
+#include "platform/machine_pad.h"
+#include "platform/settings.h"
 
 namespace {
 
@@ -25,6 +28,7 @@ struct Sdl {
   int held[kKeyCodes] = {};         // keys down per set-1 code (both Ctrl keys share one code)
   bool enterTaken = false;          // the Enter of Alt+Enter goes to the window, not to the game
   SDL_AudioDeviceID audio = 0;
+  bool muted = false;               // focus lost with [focus] mute on and pause off: silence, the mixer goes on
 };
 
 Sdl sdl;
@@ -43,7 +47,14 @@ void KeyEvent(const SDL_KeyboardEvent& key, bool down) {
     sdl.enterTaken = false;
     return;
   }
-  const int code = PcScanCode(static_cast<int>(sc));
+  SdlScanCodeEvent(MappedScanCode(static_cast<int>(sc)), down);
+}
+
+}  // namespace
+
+// One more (or one fewer) host key or pad control holding a scan code down: the game sees the first press
+// and the last release.
+void SdlScanCodeEvent(int code, bool down) {
   if (code <= 0 || code >= kKeyCodes) return;
   if (down) {
     ++sdl.held[code];
@@ -52,6 +63,8 @@ void KeyEvent(const SDL_KeyboardEvent& key, bool down) {
     KitKeyEvent(code, false);
   }
 }
+
+namespace {
 
 // Keys let go while the window had no focus never report their release: let them go now.
 void ReleaseAll() {
@@ -62,7 +75,22 @@ void ReleaseAll() {
   sdl.enterTaken = false;
 }
 
+// Focus lost or the window minimised: the game stops (or only falls silent), and says so in the title.
+void FocusChanged(bool focused) {
+  const HostSettings& s = Settings();
+  if (s.pauseOnFocusLoss) {
+    MachineSetPaused(!focused);
+    if (sdl.audio != 0) SDL_PauseAudioDevice(sdl.audio, focused ? 0 : 1);
+    SdlScreenSetTitle(focused ? "brask" : "brask (paused)");
+  } else if (s.muteOnFocusLoss) {
+    MachineLockAudio();
+    sdl.muted = !focused;
+    MachineUnlockAudio();
+  }
+}
+
 void Handle(const SDL_Event& e) {
+  if (PadHandleEvent(e)) return;
   switch (e.type) {
     case SDL_QUIT:
       KitQuitRequested();
@@ -77,14 +105,25 @@ void Handle(const SDL_Event& e) {
           KitQuitRequested();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
           ReleaseAll();
+          FocusChanged(false);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          FocusChanged(true);
+          sdl.redraw = true;
           break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          sdl.redraw = true;
+          SdlScreenSizeChanged();
+          break;
         case SDL_WINDOWEVENT_RESTORED:
           sdl.redraw = true;
+          SdlScreenSizeChanged();
+          if (SdlScreenHasFocus()) FocusChanged(true);
           break;
         default:
           break;
@@ -131,6 +170,8 @@ bool Open() {
     std::fprintf(stderr, "sdl: %s\n", SDL_GetError());
     return false;
   }
+  // Game controllers are welcome but not needed.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   sdl.open = true;
   sdl.start = std::chrono::steady_clock::now();
   return true;
@@ -146,6 +187,7 @@ void CloseAudio() {
 void Close() {
   if (!sdl.open) return;
   CloseAudio();
+  PadCloseAll();
   SdlScreenHide();
   SDL_Quit();
   sdl.open = false;
@@ -181,10 +223,14 @@ void IdleTurn() {
   PresentIfChanged();
   Pump();
   HarnessRunDueEvents(Now());
-  SleepFor(1);
+  // Paused, nothing happens until an event: sleep long (an event still wakes at once).
+  SleepFor(MachinePaused() ? 50 : 1);
 }
 
-void AudioCallback(void*, Uint8* stream, int length) { MixSound(stream, length); }
+void AudioCallback(void*, Uint8* stream, int length) {
+  MixSound(stream, length);
+  ApplyVolume(stream, length, sdl.muted ? 0 : Settings().volume);
+}
 
 // A machine with no sound device of its own still has the card BLASTER describes: it plays to nobody. The
 // game and the launcher go on as on a DOS machine with a card and no loudspeakers, and the player is told
@@ -224,6 +270,16 @@ void UnlockAudio() {
 }
 
 }  // namespace
+
+void ApplyVolume(uint8_t* samples, int length, int volume) {
+  if (volume >= 100) return;  // the mixer's own bytes, untouched
+  if (volume <= 0) {
+    std::memset(samples, 128, static_cast<size_t>(std::max(length, 0)));
+    return;
+  }
+  // Unsigned 8-bit samples: the loudness is the distance from 128.
+  for (int i = 0; i < length; ++i) samples[i] = static_cast<uint8_t>(128 + (samples[i] - 128) * volume / 100);
+}
 
 const MachineBackend kSdlMachine = {
     Open, Close, EmsPages, SetGraphics, Now, WaitUntil, IdleTurn, OpenAudio, CloseAudio, LockAudio, UnlockAudio,

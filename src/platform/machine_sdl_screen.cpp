@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "platform/kit.h"
 #include "platform/machine_internal.h"
+#include "platform/settings.h"
 
 namespace {
 
@@ -27,6 +29,7 @@ struct Screen {
   // the window-surface way
   SDL_Surface* surface = nullptr;
   int surfaceWidth = 0, surfaceHeight = 0;
+  int windowedWidth = 0, windowedHeight = 0, windowedX = 0, windowedY = 0;  // before full screen
   SDL_Surface* staging = nullptr;      // when the window's pixels are not four 8-bit channels
   Viewport view;
   SharpAxis columns, rows;
@@ -48,6 +51,7 @@ bool HandedOverPlacement(SDL_Rect& at, bool& fullscreen) {
   return true;
 }
 
+// The window as the settings have it: size, place, display and full screen.
 SDL_Window* MakeWindow() {
   SDL_Rect at;
   bool fullscreen = false;
@@ -59,15 +63,32 @@ SDL_Window* MakeWindow() {
       return w;
     }
   }
+  const HostSettings& s = Settings();
+  const int display = s.display < SDL_GetNumVideoDisplays() ? s.display : 0;
   int scale = kDefaultScale;
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+  if (SDL_GetDisplayUsableBounds(display, &usable) == 0) {
     scale = std::clamp(std::min((usable.w - 32) / 320, (usable.h - 64) / 240), 1, kDefaultScale);
   }
-  SDL_Window* w = SDL_CreateWindow("brask", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale,
-                                   240 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  const int width = s.windowWidth > 0 ? s.windowWidth : 320 * scale;
+  const int height = s.windowHeight > 0 ? s.windowHeight : 240 * scale;
+  const int x = s.windowX >= 0 ? s.windowX : static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  const int y = s.windowY >= 0 ? s.windowY : static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
+  if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* w = SDL_CreateWindow("brask", x, y, width, height, flags);
   if (w != nullptr) SDL_SetWindowMinimumSize(w, 320, 240);
+  // Where Alt+Enter goes back to from a start in full screen.
+  screen.windowedWidth = width;
+  screen.windowedHeight = height;
+  screen.windowedX = x;
+  screen.windowedY = y;
   return w;
+}
+
+Viewport PictureIn(int width, int height) {
+  const HostSettings& s = Settings();
+  return FitPicture(width, height, s.scale == ScaleMode::kInteger, s.aspect);
 }
 
 std::string Lower(std::string s) {
@@ -126,7 +147,8 @@ void PresentRenderer() {
   SDL_Renderer* r = screen.renderer;
   int width = 0, height = 0;
   if (SDL_GetRendererOutputSize(r, &width, &height) != 0) return;
-  const Viewport v = FitScreen(width, height);
+  const Viewport v = PictureIn(width, height);
+  const ScaleMode mode = Settings().scale;
   const int sw = kScreenWidth * std::max(1, v.w / kScreenWidth);
   const int sh = kScreenHeight * std::max(1, v.h / kScreenHeight);
   if (screen.sharpTexture == nullptr || sw != screen.sharpWidth || sh != screen.sharpHeight) {
@@ -142,7 +164,8 @@ void PresentRenderer() {
   SDL_UpdateTexture(screen.frameTexture, nullptr, screen.frame.data(), kScreenWidth * 4);
   const SDL_Rect dst = {v.x, v.y, v.w, v.h};
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-  if (screen.sharpTexture != nullptr && SDL_SetRenderTarget(r, screen.sharpTexture) == 0) {
+  SDL_SetTextureScaleMode(screen.frameTexture, mode == ScaleMode::kSmooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  if (mode == ScaleMode::kSharp && screen.sharpTexture != nullptr && SDL_SetRenderTarget(r, screen.sharpTexture) == 0) {
     SDL_RenderCopy(r, screen.frameTexture, nullptr, nullptr);
     SDL_SetRenderTarget(r, nullptr);
     SDL_RenderClear(r);
@@ -161,9 +184,12 @@ void PresentSurface() {
     screen.surface = s;
     screen.surfaceWidth = s->w;
     screen.surfaceHeight = s->h;
-    screen.view = FitScreen(s->w, s->h);
-    screen.columns = BuildSharpAxis(kScreenWidth, screen.view.w);
-    screen.rows = BuildSharpAxis(kScreenHeight, screen.view.h);
+    screen.view = PictureIn(s->w, s->h);
+    SharpAxis (*build)(int, int) = BuildSharpAxis;
+    if (Settings().scale == ScaleMode::kInteger) build = BuildNearestAxis;
+    if (Settings().scale == ScaleMode::kSmooth) build = BuildLinearAxis;
+    screen.columns = build(kScreenWidth, screen.view.w);
+    screen.rows = build(kScreenHeight, screen.view.h);
     if (screen.staging != nullptr) SDL_FreeSurface(screen.staging);
     screen.staging = nullptr;
     if (!FourByteChannels(s->format)) {
@@ -202,7 +228,11 @@ bool SdlScreenShow() {
     std::fprintf(stderr, "sdl: no window: %s\n", SDL_GetError());
     return false;
   }
-  SDL_Renderer* r = SDL_CreateRenderer(screen.window, -1, SDL_RENDERER_ACCELERATED);
+  // Mesa's software OpenGL would start a thread per core for the probe and keep them; the probe needs
+  // none (a real GPU's driver does not read this).
+  setenv("LP_NUM_THREADS", "0", 0);
+  const Uint32 vsync = Settings().vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  SDL_Renderer* r = SDL_CreateRenderer(screen.window, -1, SDL_RENDERER_ACCELERATED | vsync);
   std::string name;
   if (r != nullptr && RealGpu(r, name)) {
     screen.renderer = r;
@@ -227,6 +257,7 @@ bool SdlScreenShow() {
   screen.wholeWindow = true;
   SDL_ShowWindow(screen.window);
   SDL_RaiseWindow(screen.window);
+  SdlMatchWindowSize(screen.window);
   return true;
 }
 
@@ -264,8 +295,32 @@ void SdlScreenPresent() {
 void SdlScreenToggleFullscreen() {
   if (screen.window == nullptr) return;
   const bool full = (SDL_GetWindowFlags(screen.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!full) {
+    SDL_GetWindowSize(screen.window, &screen.windowedWidth, &screen.windowedHeight);
+    SDL_GetWindowPosition(screen.window, &screen.windowedX, &screen.windowedY);
+  }
   SDL_SetWindowFullscreen(screen.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (full && screen.windowedWidth > 0) {
+    // Back to the window as it was, said again: without a window manager SDL would keep the display's size.
+    SDL_SetWindowSize(screen.window, screen.windowedWidth, screen.windowedHeight);
+    SDL_SetWindowPosition(screen.window, screen.windowedX, screen.windowedY);
+  }
+  SdlMatchWindowSize(screen.window);
+  SdlScreenSizeChanged();
+}
+
+void SdlScreenSizeChanged() {
+  // The picture is laid out again from the window's real size at the next present.
+  screen.surface = nullptr;
   screen.wholeWindow = true;
+}
+
+bool SdlScreenHasFocus() {
+  return screen.window != nullptr && (SDL_GetWindowFlags(screen.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+void SdlScreenSetTitle(const char* title) {
+  if (screen.window != nullptr) SDL_SetWindowTitle(screen.window, title);
 }
 
 std::string MachinePresentPath() { return screen.path; }

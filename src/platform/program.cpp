@@ -11,12 +11,16 @@
 #include <vector>
 
 #include "platform/dos_file.h"
+#include "platform/host_dirs.h"
+#include "platform/host_options.h"
 #include "platform/machine.h"
 
 namespace {
 
 std::vector<std::string> arguments;
-std::string programDir = ".";  // where this program was started from; the program it starts is beside it
+// The folder of argv[0], beside which the programs lie as the player laid them out; empty when the program
+// was found on the PATH (an installed game), where the folder of the program file itself is used.
+std::string startedFrom;
 
 }  // namespace
 
@@ -25,11 +29,11 @@ void SetProgramArguments(int argc, char** argv) {
   // ending the program.
   std::signal(SIGXFSZ, SIG_IGN);
   arguments.clear();
-  programDir = ".";
+  startedFrom.clear();
   if (argc > 0 && argv[0] != nullptr) {
     const std::string self = argv[0];
     const size_t slash = self.rfind('/');
-    if (slash != std::string::npos) programDir = slash == 0 ? "/" : self.substr(0, slash);
+    if (slash != std::string::npos) startedFrom = slash == 0 ? "/" : self.substr(0, slash);
   }
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
 }
@@ -62,9 +66,16 @@ void StartProgram(const std::string& program, const std::string& tail) {
     out.close();
     std::exit(out ? 0 : 1);
   }
-  const std::string path =
-      programDir == "." ? "./" + HostPath(name) : (programDir == "/" ? "" : programDir) + "/" + name;
+  // The programs sit side by side: in the game directory, beside this program as it was started (a link
+  // to it included), or, found on the PATH, in the folder of the program file itself.
+  std::string path = "./" + HostPath(name);
+  if (::access(path.c_str(), X_OK) != 0) {
+    const std::string folder = startedFrom.empty() ? ProgramDir() : startedFrom;
+    path = (folder == "/" ? "" : folder) + "/" + name;
+  }
   std::vector<std::string> words{path};
+  const std::vector<std::string>& host = HostOptionWords();
+  words.insert(words.end(), host.begin(), host.end());
   size_t i = 0;
   while (i < tail.size()) {
     while (i < tail.size() && tail[i] == ' ') ++i;

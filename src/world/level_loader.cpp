@@ -12,6 +12,7 @@
 #include "platform/dos_file.h"
 #include "platform/kit.h"
 #include "platform/program.h"
+#include "platform/settings.h"
 #include "platform/xms.h"
 #include "state/game_state.h"
 #include "world/level_files.h"
@@ -76,12 +77,12 @@ void ShowLoadingScreen(int16_t level) {
 
 std::string LoadingScreenAuthor() {
   const std::string value = Environment("BRASK_AUTHOR");
-  return value.empty() ? "The brask project" : value;
+  return value.empty() ? Settings().author : value;
 }
 
 std::string LoadingScreenContact() {
   const std::string value = Environment("BRASK_CONTACT");
-  return value.empty() ? "see README.md" : value;
+  return value.empty() ? Settings().contact : value;
 }
 
 void LoadLevelPart(int16_t level, int16_t part) {

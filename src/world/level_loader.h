@@ -9,7 +9,7 @@ void LoadLevelPart(int16_t level, int16_t part);
 void LoadTextures(const std::string& name1, const std::string& name2, const std::string& name3,
                   const std::string& name4, const std::string& name5);
 void SaveSpriteState(int16_t level, int16_t part);
-// The two credit values of the loading screen (settings of the program: BRASK_AUTHOR, BRASK_CONTACT).
+// The two credit values of the loading screen (BRASK_AUTHOR, BRASK_CONTACT, else [credits] of the settings file).
 std::string LoadingScreenAuthor();
 std::string LoadingScreenContact();
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds a libFuzzer target for each reader of outside input (the media files BSAVE, BMP, PCX, WAV, FLI; the
-# level files' text fields; the level compiler's part maps; the harness's key scripts) with clang,
-# AddressSanitizer and UndefinedBehaviorSanitizer in build-fuzz/, runs each for a share of one bounded time
-# (about a minute in all) from a seed corpus made by our writers, and fails on any finding. Skips with a
-# message when clang is missing.
+# level files' text fields; the level compiler's part maps; the harness's key scripts; the settings file)
+# with clang, AddressSanitizer and UndefinedBehaviorSanitizer in build-fuzz/, runs each for a share of one
+# bounded time (about a minute in all) from a seed corpus made by our writers, and fails on any finding.
+# Skips with a message when clang is missing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 out=${BRASK_FUZZ_DIR:-$root/build-fuzz}
@@ -77,4 +77,32 @@ for reader in "${readers[@]}"; do
     grep -E "stat::number_of_executed_units" "$out/$reader.log" | sed "s/^/run_fuzz.sh: $reader /" || true
   fi
 done
+
+# The settings file: our reader over inih, with SDL's key names.
+settings_sources=(platform/settings.cpp platform/host_dirs.cpp platform/machine_keys.cpp platform/harness_script.cpp)
+if pkg-config --exists sdl2 inih; then
+  settings_objects=()
+  for src in "${settings_sources[@]}"; do
+    obj="$out/obj/$(basename "${src%.cpp}").o"
+    # shellcheck disable=SC2046
+    "$cxx" "${flags[@]}" $(pkg-config --cflags sdl2 inih) -fsanitize=fuzzer-no-link -c "$root/src/$src" -o "$obj"
+    settings_objects+=("$obj")
+  done
+  # shellcheck disable=SC2046
+  "$cxx" "${flags[@]}" -fsanitize=fuzzer "$root/tests/fuzz/fuzz_settings.cpp" "${settings_objects[@]}" \
+    $(pkg-config --libs sdl2 inih) -o "$out/fuzz_settings"
+  mkdir -p "$out/corpus/settings" "$out/seeds/settings"
+  printf '[window]\nwidth = 640\nscale = smooth\n[keys]\npreset = wasd\nW = Up\n[pad]\na = Ctrl\n' \
+    >"$out/seeds/settings/edited.ini"
+  echo "run_fuzz.sh: settings for ${seconds}s"
+  if ! "$out/fuzz_settings" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -print_final_stats=1 \
+      -artifact_prefix="$out/findings/settings-" "$out/corpus/settings" "$out/seeds/settings" \
+      >"$out/settings.log" 2>&1; then
+    echo "run_fuzz.sh: settings FOUND A FAULT (see $out/settings.log and $out/findings/)"
+    tail -n 30 "$out/settings.log"
+    status=1
+  else
+    grep -E "stat::number_of_executed_units" "$out/settings.log" | sed "s/^/run_fuzz.sh: settings /" || true
+  fi
+fi
 exit $status

@@ -183,7 +183,7 @@ TEST_F(LevelLoader, StartUpLoadShowsTheLoadingScreenAndLeavesTheTemporaryFiles) 
   ASSERT_EQ(LoadImage(13, 32, 0, "DATA\\LOADS\\l0.bsv", nullptr), 0);
   PrintText(13, "Loading level 1 ...", kCentreText, 150, 111);
   PrintText(13, "Author: The brask project", kCentreText, 170, 45);
-  PrintText(13, "E-mail: see README.md", kCentreText, 190, 206);
+  PrintText(13, "E-mail: ", kCentreText, 190, 206);
   EXPECT_EQ(0, std::memcmp(LayerPixels(0), LayerPixels(13), kLayerBytes));
 
   // Nothing was saved before the load: the only state is that of the part entered, as its files hold it.
@@ -204,7 +204,7 @@ TEST_F(LevelLoader, AnotherLevelHasItsOwnLoadingLineAndStart) {
   ASSERT_EQ(LoadImage(13, 32, 0, "DATA\\LOADS\\l0.bsv", nullptr), 0);
   PrintText(13, "Loading level 8 ...", kCentreText, 150, 111);
   PrintText(13, "Author: The brask project", kCentreText, 170, 45);
-  PrintText(13, "E-mail: see README.md", kCentreText, 190, 206);
+  PrintText(13, "E-mail: ", kCentreText, 190, 206);
   EXPECT_EQ(0, std::memcmp(LayerPixels(0), LayerPixels(13), kLayerBytes));
   EXPECT_EQ(game.cameraX, 100);
   EXPECT_EQ(game.cameraZ, 100);
