@@ -6,6 +6,8 @@
 #include "platform/harness_internal.h"
 #include "platform/machine.h"
 #include "platform/machine_internal.h"
+#include "platform/recorder.h"
+#include "platform/run_steps.h"
 
 namespace {
 
@@ -48,9 +50,24 @@ void MachineSetGraphics(bool on) {
   if (opened) Backend().setGraphics(on);
 }
 int64_t MachineNow() { return Backend().now(); }
-void MachineWaitUntil(int64_t moment) { Backend().waitUntil(moment); }
-void MachineIdleTurn() { Backend().idleTurn(); }
-bool MachineOpenAudio(int rate) { return opened && Backend().openAudio(rate); }
+void MachineWaitUntil(int64_t moment) {
+  StepsWaitBegins();
+  Backend().waitUntil(moment);
+}
+void MachineIdleTurn() {
+  StepsWaitBegins();
+  Backend().idleTurn();
+}
+bool MachineOpenAudio(int rate) {
+  bool open = opened && Backend().openAudio(rate);
+  // A replay's sound device answers as the recorded one did (a device missing then is missing now).
+  if (bool recorded = open; ReplayAudio(recorded) && recorded != open) {
+    if (open) Backend().closeAudio();
+    open = recorded;
+  }
+  RecordAudio(open);
+  return open;
+}
 void MachineCloseAudio() {
   if (opened) Backend().closeAudio();
 }

@@ -31,5 +31,6 @@ bool WriteScreenBmp(const std::string& hostPath) {
 
 void InstallShellHooks() {
   SetHarnessStateWriter(WriteState);
+  SetHarnessStateValues(GameStateValues);
   SetHarnessScreenWriter(WriteScreen);
 }
