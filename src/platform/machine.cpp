@@ -53,10 +53,12 @@ int64_t MachineNow() { return Backend().now(); }
 void MachineWaitUntil(int64_t moment) {
   StepsWaitBegins();
   Backend().waitUntil(moment);
+  StepsWaitEnds();
 }
 void MachineIdleTurn() {
   StepsWaitBegins();
   Backend().idleTurn();
+  StepsWaitEnds();
 }
 bool MachineOpenAudio(int rate) {
   bool open = opened && Backend().openAudio(rate);

@@ -37,9 +37,11 @@ void StepsFrameBegins(int64_t frame) {
 }
 
 void StepsWaitBegins() {
-  if (steps.tickWait) return;
-  ++steps.now.step;
-  RunDue();
+  if (!steps.tickWait) ++steps.now.step;
+}
+
+void StepsWaitEnds() {
+  if (!steps.tickWait) RunDue();
 }
 
 void StepsTickWait(bool waiting) { steps.tickWait = waiting; }

@@ -18,8 +18,10 @@ struct RunPoint {
 RunPoint CurrentRunPoint();
 // The harness began a pass of the loop.
 void StepsFrameBegins(int64_t frame);
-// A wait begins (MachineWaitUntil, MachineIdleTurn): a new step, and the script's events of it are run.
+// A wait begins (MachineWaitUntil, MachineIdleTurn): a new step. At its end the script's events of the step
+// are run (a key wait has looked at what is left in the script by then, as it does for timed events).
 void StepsWaitBegins();
+void StepsWaitEnds();
 // FrameReady waits for its tick (its waits are no steps of their own) / gives its tick (a step).
 void StepsTickWait(bool waiting);
 void StepsTickTaken();
