@@ -44,5 +44,6 @@ class StateHash {
 // the platform).
 using ScreenWriter = bool (*)(const std::string& hostPath);
 void SetHarnessScreenWriter(ScreenWriter writer);
-// Called by the normal shutdown, before the kit closes: writes final.bmp and state.json into BRASK_DUMP.
+// Called by the normal shutdown, before the kit closes: writes final.bmp and state.json into BRASK_DUMP, ends
+// a recording (BRASK_RECORD) with its last checkpoint, and checks a replay's end against its recording.
 void HarnessFinish();
