@@ -85,12 +85,6 @@ std::string OneLine(std::string text) {
   return text;
 }
 
-// What else a replay must be given to start as this run did, as a comment.
-std::string Setting(const char* name) {
-  const std::string v = Environment(name);
-  return v.empty() ? "" : std::string(", ") + name + "=" + OneLine(v);
-}
-
 }  // namespace
 
 void RecorderStart(const std::string& scriptFile) {
@@ -115,12 +109,16 @@ void RecorderStart(const std::string& scriptFile) {
     exitHook = true;
     std::atexit(CloseAtExit);
   }
-  const std::string setup = std::string("# ") + (append ? "the program started in the launcher's place" : "brask recording") +
-                            (Headless() ? ", headless" : ", in the window") + "; command line \"" +
-                            OneLine(CommandLineTail()) + "\"" + Setting("BLASTER") + Setting("BRASK_WARP") +
-                            Setting("BRASK_SET") + "\n";
+  // What else a replay must be given to start as this run did, one comment line each (replay_recording.sh
+  // reads them back).
+  std::string setup = std::string("# ") + (append ? "the program started in the launcher's place" : "brask recording") +
+                      (Headless() ? ", headless" : ", in the window") + "\n# command line: " +
+                      OneLine(CommandLineTail()) + "\n";
+  for (const char* name : {"BLASTER", "BRASK_WARP", "BRASK_SET"}) {
+    if (const std::string v = Environment(name); !v.empty()) setup += std::string("# ") + name + "=" + OneLine(v) + "\n";
+  }
   if (!append) {
-    std::fputs("# Replay: BRASK_VIDEO=headless BRASK_SCRIPT=<this file>, with the same command line and settings.\n",
+    std::fputs("# Replay: BRASK_VIDEO=headless BRASK_SCRIPT=<this file>, with the command line and settings below.\n",
                recorder.out);
   }
   std::fputs(setup.c_str(), recorder.out);
