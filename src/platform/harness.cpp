@@ -87,6 +87,10 @@ void LoadScript() {
   if (!ParseScript(text.str(), harness.scriptFile, events, error)) HarnessStop(error);
   // A script may hold the parts of a chain of programs (the launcher's, then the game's): this one plays its own.
   const int part = HarnessScriptPart();
+  if (part > 1 && (events.empty() || events.back().part < part)) {
+    HarnessStop("BRASK_SCRIPT=" + harness.scriptFile + ": the script has no part " + std::to_string(part) +
+                " for the program started (BRASK_SCRIPT_PART)");
+  }
   for (const ScriptEvent& e : events) {
     if (e.part != part) continue;
     if (RecordLine(e.action)) {

@@ -186,7 +186,7 @@ TEST(E2eRecord, ARecordingFromTheLauncherGoesOnInTheGameAndReplaysThroughBoth) {
       << wrong.output;
 }
 
-TEST(E2eRecord, ARecordingThatCannotBeWrittenOrWouldOverwriteItsScriptIsRefused) {
+TEST(E2eRecord, ARecordingThatCannotBeWrittenOrOverwritesItsScriptAndAMissingPartAreRefused) {
   REQUIRE_GAME_DIR();
   e2e::Sandbox sandbox;
   e2e::Run run;
@@ -206,6 +206,16 @@ TEST(E2eRecord, ARecordingThatCannotBeWrittenOrWouldOverwriteItsScriptIsRefused)
   EXPECT_EQ(e2e::LastLine(same.output),
             "BRASK_RECORD=" + sandbox.Path("s.rec") + ": the recording would overwrite the script it plays (BRASK_SCRIPT)");
   EXPECT_EQ(ReadText(sandbox.Path("s.rec")), "f2 tap Up\n");
+
+  // A game started for a part the script does not have would wait for keys that never come.
+  WriteText(sandbox.Path("one.rec"), "f1 down Enter\nf1.3 exec brask.exe NOSFX\n");
+  run.env.erase("BRASK_RECORD");
+  run.env["BRASK_SCRIPT"] = sandbox.Path("one.rec");
+  run.env["BRASK_SCRIPT_PART"] = "2";
+  const e2e::Result part = e2e::RunProgram(sandbox, run);
+  EXPECT_EQ(part.exitCode, 2);
+  EXPECT_EQ(e2e::LastLine(part.output), "BRASK_SCRIPT=" + sandbox.Path("one.rec") +
+                                            ": the script has no part 2 for the program started (BRASK_SCRIPT_PART)");
 }
 
 }  // namespace
