@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A session played in a real window under Xvfb, its keys sent by xdotool, recorded with BRASK_RECORD, then
-# replayed headless: the replay must end with the same state.json and final.bmp, byte for byte, and the key
-# let go inside the wireframe key's wait must be on a turn of that wait. Skipped (77) without Xvfb or xdotool.
+# replayed headless and in the window: each replay must end with the same state.json and final.bmp, byte for
+# byte, and the key let go inside the wireframe key's wait must be on a turn of that wait. Skipped (77)
+# without Xvfb or xdotool.
 set -euo pipefail
 game_dir=$(cd "$1" && pwd)
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "no Xvfb or xdotool"; exit 77; }
@@ -50,4 +51,9 @@ env -u BRASK_SEED BRASK_VIDEO=headless BRASK_SCRIPT="$work/window.rec" BRASK_DUM
   timeout 60 ./brask NOSFX || { echo "the replay failed"; exit 1; }
 cmp window/state.json replay/state.json
 cmp window/final.bmp replay/final.bmp
-echo "the window's session ($(grep -c '^f[0-9.]* \(down\|up\) ' window.rec) key changes, $(grep -c ' clock ' window.rec) times of day) replayed headless to the same state and screen"
+# And in the window again, where the clock runs on its own: the recording still decides every step.
+env -u BRASK_SEED -u BRASK_VIDEO BRASK_SCRIPT="$work/window.rec" BRASK_DUMP="$work/again" \
+  timeout 60 ./brask NOSFX || { echo "the replay in the window failed"; exit 1; }
+cmp window/state.json again/state.json
+cmp window/final.bmp again/final.bmp
+echo "the window's session ($(grep -c '^f[0-9.]* \(down\|up\) ' window.rec) key changes, $(grep -c ' clock ' window.rec) times of day) replayed headless and in the window to the same state and screen"
