@@ -23,16 +23,15 @@ void TurnAndDraw(int f) {
   render_bench::RenderFrame();
 }
 
-// Microseconds a frame, the best of the rounds; `recorded` adds what the harness does for a recording.
-double FrameMicroseconds(bool recorded) {
+// Microseconds a frame as the game's loop spends them (the harness's frame start, the overlay's clock read,
+// the frame), the best of the rounds; with or without a recording as the environment says.
+double FrameMicroseconds() {
   double best = 1e30;
   for (int r = 0; r < kRounds; ++r) {
     const auto start = std::chrono::steady_clock::now();
     for (int f = 0; f < kFrames; ++f) {
-      if (recorded) {
-        HarnessFrameStart();
-        ClockSeconds();
-      }
+      HarnessFrameStart();
+      ClockSeconds();
       TurnAndDraw(f);
     }
     const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
@@ -65,17 +64,20 @@ int main() {
   LoadLevelPart(1, 1);
   game.fpsOverlayOn = 1;
 
-  const double plain = FrameMicroseconds(false);
+  unsetenv("BRASK_RECORD");
+  HarnessReset();
+  const double plain = FrameMicroseconds();
   // Keys and clock only (no checkpoints until the end), then with a checkpoint every frame.
+  setenv("BRASK_RECORD", recording.c_str(), 1);
   setenv("BRASK_CHECK", "0", 1);
   HarnessReset();
-  const double inputOnly = FrameMicroseconds(true);
+  const double inputOnly = FrameMicroseconds();
   RecorderReset();
   setenv("BRASK_CHECK", "1", 1);
   HarnessReset();
   HarnessStart();
   const auto before = std::filesystem::file_size(recording);
-  const double recorded = FrameMicroseconds(true);
+  const double recorded = FrameMicroseconds();
   RecorderReset();
   const auto bytes = std::filesystem::file_size(recording) - before;
   std::vector<StateValue> values;
@@ -86,8 +88,8 @@ int main() {
   uint64_t sink = 0;
   const double screen = Microseconds([&](int) { sink += ScreenHash(); });
   std::printf("frame without a recording     %8.1f us\n", plain);
-  std::printf("frame recording keys, clock   %8.1f us  (+%.1f us: BRASK_CHECK=0)\n", inputOnly, inputOnly - plain);
-  std::printf("frame recording, checkpoints  %8.1f us  (+%.1f us, %.2f%% of a 33.3 ms frame: BRASK_CHECK=1)\n",
+  std::printf("frame recording keys, clock   %8.1f us  (%+.1f us: BRASK_CHECK=0)\n", inputOnly, inputOnly - plain);
+  std::printf("frame recording, checkpoints  %8.1f us  (%+.1f us, %.2f%% of a 33.3 ms frame: BRASK_CHECK=1)\n",
               recorded, recorded - plain, (recorded - plain) / 333.33);
   std::printf("  the checkpoint's %zu values  %8.1f us\n", values.size(), check);
   std::printf("  the screen's hash           %8.1f us  (every 30th frame)\n", screen + static_cast<double>(sink & 0));

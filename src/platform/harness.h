@@ -31,11 +31,12 @@ void SetHarnessStateValues(StateValuesWriter writer);
 // The hash of a list of numbers that a checkpoint keeps (32 bits of a 64-bit mix).
 class StateHash {
  public:
-  void Add(int64_t v) {
-    h_ = (h_ ^ static_cast<uint64_t>(v)) * 0x100000001b3ULL;
-    h_ ^= h_ >> 29;
+  void Add(int64_t v) { h_ = (h_ ^ static_cast<uint64_t>(v)) * 0x9e3779b97f4a7c15ULL; }
+  int64_t Value() const {
+    uint64_t z = h_ ^ (h_ >> 31);
+    z *= 0xbf58476d1ce4e5b9ULL;
+    return static_cast<int64_t>((z ^ (z >> 32)) & 0xffffffffULL);
   }
-  int64_t Value() const { return static_cast<int64_t>((h_ ^ (h_ >> 32)) & 0xffffffffULL); }
 
  private:
   uint64_t h_ = 0xcbf29ce484222325ULL;

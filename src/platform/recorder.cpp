@@ -24,8 +24,7 @@ struct Recorder {
   int64_t checkEvery = 1;
   int64_t screenEvery = 30;
   std::vector<StateValue> values;
-  std::unordered_map<const char*, int64_t> written;  // the value each name last had in a check line
-  std::unordered_map<const char*, bool> writtenHashed;
+  std::unordered_map<const char*, StateValue> written;  // each name as the last check line gave it
 };
 
 Recorder recorder;
@@ -60,11 +59,8 @@ void WriteCheck(const RunPoint& p) {
   std::string text = "check";
   for (const StateValue& v : recorder.values) {
     auto it = recorder.written.find(v.name);
-    if (it != recorder.written.end() && it->second == v.value && recorder.writtenHashed[v.name] == v.hashed) {
-      continue;
-    }
-    recorder.written[v.name] = v.value;
-    recorder.writtenHashed[v.name] = v.hashed;
+    if (it != recorder.written.end() && it->second.value == v.value && it->second.hashed == v.hashed) continue;
+    recorder.written[v.name] = v;
     text += ' ';
     text += CheckText(v);
   }
