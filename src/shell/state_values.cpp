@@ -1,6 +1,8 @@
 // The game state as named values for the checkpoints of recordings, from the same table as the state JSON:
 // a number as itself, an array, the level map, the command line or a block's records as one hash each.
 #include <array>
+#include <cstring>
+#include <string_view>
 
 #include "platform/harness.h"
 #include "platform/xms.h"
@@ -10,9 +12,25 @@
 
 namespace {
 
-// The same numbers the state JSON shows for the field, in the same order.
+// The numbers the state JSON shows for the field, in its order, as one hash.
 int64_t FieldHash(const StateField& f) {
   StateHash h;
+  // The largest arrays straight from their bytes, eight at a time, rather than a call a number: a hash only
+  // has to be the same for the same state, in the recording and in its replay.
+  const std::string_view name = f.name;
+  if (name == "textureBuffer" || name == "spriteBuffer" || name == "faceOrder") {
+    const auto* bytes = name == "faceOrder" ? reinterpret_cast<const uint8_t*>(game.faceOrder.data())
+                                            : (name == "textureBuffer" ? game.textureBuffer : game.spriteBuffer).data();
+    const size_t size = name == "faceOrder" ? sizeof game.faceOrder : game.textureBuffer.size();
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+      int64_t word;
+      std::memcpy(&word, bytes + i, 8);
+      h.Add(word);
+    }
+    for (; i < size; ++i) h.Add(bytes[i]);
+    return h.Value();
+  }
   switch (f.shape) {
     case FieldShape::kIndexed:
       for (int i = f.first; i <= f.last; ++i) h.Add(f.get(i, 0));
