@@ -152,11 +152,18 @@ class KitRecordRun : public ::testing::Test {
 };
 
 TEST_F(KitRecordRun, KeysOfAStepAreHandedOverInThatWaitOfThatFrame) {
-  Start(Write("s.txt", "f0.1 down C\nf1.1 down A\nf1.2 up A\nf2 down B\nf2.2 up B\nf9.1 up C\n"), Hand);
+  Start(Write("s.txt", "f0.1 down C\nf1.1 down A\nf1.2 up A\nf2 down B\nf2.2 up B\nf3.2 down D\nf9.1 up C\n"), Hand);
   WaitRetrace(1);  // the one wait before the first frame
   Frames(2);
-  const std::vector<Handed> expected = {
-      {{0, 1}, 46, true}, {{1, 1}, 30, true}, {{1, 2}, 30, false}, {{2, 0}, 48, true}, {{2, 2}, 48, false}};
+  // A slow frame finds its tick come already and does not wait for it: the tick is still its step.
+  HarnessFrameStart();
+  WaitRetrace(3);
+  const int64_t before = MachineNow();
+  while (FrameReady() == 0) {
+  }
+  EXPECT_EQ(MachineNow(), before) << "the frame waited for its tick after all";
+  const std::vector<Handed> expected = {{{0, 1}, 46, true},  {{1, 1}, 30, true},  {{1, 2}, 30, false},
+                                        {{2, 0}, 48, true},  {{2, 2}, 48, false}, {{3, 2}, 32, true}};
   EXPECT_EQ(handed, expected);
 }
 
