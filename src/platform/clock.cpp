@@ -7,6 +7,7 @@
 
 #include "platform/harness_internal.h"
 #include "platform/machine.h"
+#include "platform/recorder.h"
 
 namespace {
 
@@ -26,9 +27,7 @@ double HostTimeOfDay() {
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
 }
 
-}  // namespace
-
-float ClockSeconds() {
+float LiveClockSeconds() {
   if (!MachineHeadless()) {
     // The time the game was paused (its window without focus) is left out: an open door's eight seconds
     // count only the time played.
@@ -39,10 +38,28 @@ float ClockSeconds() {
   return static_cast<float>(std::fmod(std::fmod(t, kDaySeconds) + kDaySeconds, kDaySeconds));
 }
 
-uint32_t ClockSeed() {
-  if (const int64_t seed = HarnessSeed(); seed >= 0) return static_cast<uint32_t>(seed);
-  return static_cast<uint32_t>(static_cast<double>(ClockSeconds()) * 1000.0);
+}  // namespace
+
+// A replay gives the times its recording read; a recording keeps every time the game reads.
+float ClockSeconds() {
+  float t = 0.0f;
+  if (!ReplayClock(t)) t = LiveClockSeconds();
+  RecordClock(t);
+  return t;
 }
+
+uint32_t ClockSeed() {
+  uint32_t seed = 0;
+  if (const int64_t fixed = HarnessSeed(); fixed >= 0) {
+    seed = static_cast<uint32_t>(fixed);
+  } else if (!ReplaySeed(seed)) {
+    seed = static_cast<uint32_t>(static_cast<double>(LiveClockSeconds()) * 1000.0);
+  }
+  RecordSeed(seed);
+  return seed;
+}
+
+uint64_t RandomState() { return randomState; }
 
 void SeedRandom(uint32_t seed) { randomState = 0x9e3779b97f4a7c15ULL * (static_cast<uint64_t>(seed) + 1); }
 

@@ -18,6 +18,8 @@
 #include "platform/kit.h"
 #include "platform/machine.h"
 #include "platform/machine_internal.h"
+#include "platform/recorder.h"
+#include "platform/run_steps.h"
 
 namespace {
 
@@ -36,6 +38,7 @@ struct Harness {
   int64_t frame = 0;                           // passes of the frame loop begun
   bool quit = false;
   bool finished = false;
+  bool dumped = false;
   std::string dumpDir;
   StateWriter stateWriter = nullptr;
   ScreenWriter screenWriter = nullptr;
@@ -82,7 +85,22 @@ void LoadScript() {
   std::vector<ScriptEvent> events;
   std::string error;
   if (!ParseScript(text.str(), harness.scriptFile, events, error)) HarnessStop(error);
-  for (const ScriptEvent& e : events) (e.atFrame ? harness.framed : harness.timed).emplace(e.when, e);
+  // A script may hold the parts of a chain of programs (the launcher's, then the game's): this one plays its own.
+  const int part = HarnessScriptPart();
+  if (part > 1 && (events.empty() || events.back().part < part)) {
+    HarnessStop("BRASK_SCRIPT=" + harness.scriptFile + ": the script has no part " + std::to_string(part) +
+                " for the program started (BRASK_SCRIPT_PART)");
+  }
+  for (const ScriptEvent& e : events) {
+    if (e.part != part) continue;
+    if (RecordLine(e.action)) {
+      ReplayTake(e);
+    } else if (e.atFrame && (e.step > 0 || e.when == 0)) {
+      StepsAddEvent(e);
+    } else {
+      (e.atFrame ? harness.framed : harness.timed).emplace(e.when, e);
+    }
+  }
 }
 
 // BRASK_DUMP is made at start, so that a folder the run could not write into stops it before anything
@@ -128,7 +146,9 @@ void WriteState(const std::string& fileName) {
   if (!out.flush()) std::fprintf(stderr, "harness: could not write %s\n", path.c_str());
 }
 
-void Apply(const ScriptEvent& e) {
+}  // namespace
+
+void HarnessApply(const ScriptEvent& e) {
   switch (e.action) {
     case ScriptAction::kDown:
       harness.keySink(e.key, true);
@@ -150,12 +170,29 @@ void Apply(const ScriptEvent& e) {
       break;
     case ScriptAction::kQuit:
       harness.quit = true;
-      if (KitStarted()) KitQuitRequested();  // the same way out as the window's close button
+      if (KitStarted()) {
+        KitQuitRequested();  // the same way out as the window's close button
+      } else {
+        RecordQuit();
+      }
       break;
+    default:
+      break;  // the lines of a recording are taken by the replay, not run
   }
 }
 
-}  // namespace
+int HarnessScriptPart() {
+  return static_cast<int>(HarnessEnvNumber("BRASK_SCRIPT_PART", 1, 1, 1000));
+}
+
+std::string HarnessStateJson() { return harness.stateWriter == nullptr ? std::string() : harness.stateWriter(); }
+
+void HarnessWriteDumps() {
+  if (harness.dumped || harness.dumpDir.empty()) return;
+  harness.dumped = true;
+  WriteShot("final.bmp");
+  WriteState("state.json");
+}
 
 void HarnessStart() {
   if (harness.started) return;
@@ -171,6 +208,7 @@ void HarnessStart() {
   PrepareDumpFolder();
   harness.scriptFile = Variable("BRASK_SCRIPT");
   if (!harness.scriptFile.empty()) LoadScript();
+  RecorderStart(harness.scriptFile);
 }
 
 int64_t HarnessNextTimedEvent() {
@@ -182,13 +220,14 @@ void HarnessRunDueEvents(int64_t now) {
   while (!harness.timed.empty() && harness.timed.begin()->first <= now) {
     const ScriptEvent e = harness.timed.begin()->second;
     harness.timed.erase(harness.timed.begin());
-    Apply(e);
+    HarnessApply(e);
   }
 }
 
 void HarnessCheckWaitCanEnd() {
-  // Only timed events can happen inside a wait: the frame events wait for a frame that cannot begin.
-  if (!harness.timed.empty()) return;
+  // Only timed and stepped events can happen inside a wait: the frame events wait for a frame that cannot
+  // begin.
+  if (!harness.timed.empty() || StepsEventsLeftInFrame()) return;
   HarnessStop("harness: a key is held at " + std::to_string(MachineNow() / kNsPerMs) +
               " ms and nothing left in the script can release it");
 }
@@ -250,6 +289,9 @@ void SetHarnessKeySink(HarnessKeySink sink) { harness.keySink = sink == nullptr 
 
 void HarnessReset() {
   harness = Harness{};
+  StepsReset();
+  RecorderReset();
+  ReplayReset();
   MachineResetClock();
 }
 
@@ -261,17 +303,22 @@ bool Headless() {
 void HarnessFrameStart() {
   HarnessStart();
   ++harness.frame;
+  StepsFrameBegins(harness.frame);
+  // The checkpoints see the state the previous frame left, before this frame's keys.
+  RecordFrameBegins(harness.frame);
+  ReplayFrameBegins(harness.frame);
   HarnessRunDueEvents(MachineNow());
   while (!harness.framed.empty() && harness.framed.begin()->first <= harness.frame) {
     const ScriptEvent e = harness.framed.begin()->second;
     harness.framed.erase(harness.framed.begin());
-    Apply(e);
+    HarnessApply(e);
   }
 }
 
 bool HarnessShouldQuit() {
   HarnessStart();
   if (harness.framesWanted > 0 && harness.frame >= harness.framesWanted) return true;
+  if (const int64_t end = ReplayEndFrame(); end > 0 && harness.frame >= end) return true;
   return harness.quit || (KitStarted() && KitQuitPending());
 }
 
@@ -282,8 +329,9 @@ void SetHarnessScreenWriter(ScreenWriter writer) { harness.screenWriter = writer
 
 void HarnessFinish() {
   HarnessStart();
-  if (harness.finished || harness.dumpDir.empty()) return;
+  if (harness.finished) return;
   harness.finished = true;
-  WriteShot("final.bmp");
-  WriteState("state.json");
+  HarnessWriteDumps();
+  RecordFinish();
+  ReplayFinish();
 }

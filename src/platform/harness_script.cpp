@@ -58,10 +58,15 @@ int64_t Digits(std::string_view s) {
 
 bool ParseTime(std::string_view word, ScriptEvent& event) {
   if (word.size() >= 2 && (word[0] == 'f' || word[0] == 'F')) {
-    const int64_t frame = Digits(word.substr(1));
-    if (frame < 1) return false;
+    // f<N>, or f<N>.<W>: the W-th wait of frame N (frame 0 is the time before the first frame).
+    const size_t point = word.find('.');
+    const int64_t frame = Digits(word.substr(1, point == std::string_view::npos ? std::string_view::npos
+                                                                                 : point - 1));
+    const int64_t step = point == std::string_view::npos ? 0 : Digits(word.substr(point + 1));
+    if (frame < 0 || step < 0 || (frame == 0 && point == std::string_view::npos)) return false;
     event.atFrame = true;
     event.when = frame;
+    event.step = step;
     return true;
   }
   if (word.size() >= 3 && SameWord(word.substr(word.size() - 2), "ms")) {
@@ -85,6 +90,13 @@ bool PlainFileName(std::string_view name) {
 
 }  // namespace
 
+std::string ScriptKeyName(int scancode) {
+  for (const KeyName& k : kKeyNames) {
+    if (k.code == scancode) return std::string(k.name);
+  }
+  return scancode < 10 ? "0" + std::to_string(scancode) : std::to_string(scancode);
+}
+
 int ScriptKeyCode(const std::string& word) {
   for (const KeyName& k : kKeyNames) {
     if (SameWord(word, k.name)) return k.code;
@@ -101,6 +113,7 @@ bool ParseScript(const std::string& text, const std::string& fileName, std::vect
   std::istringstream lines(text);
   std::string line;
   int number = 0;
+  int part = 1;
   auto fail = [&](const std::string& problem) {
     error = fileName + ":" + std::to_string(number) + ": " + problem;
     events.clear();
@@ -117,7 +130,7 @@ bool ParseScript(const std::string& text, const std::string& fileName, std::vect
 
     ScriptEvent event;
     event.line = number;
-    if (!ParseTime(w[0], event)) return fail("bad time '" + w[0] + "' (f<N> from 1, or <N>ms)");
+    if (!ParseTime(w[0], event)) return fail("bad time '" + w[0] + "' (f<N> from 1, f<N>.<W>, or <N>ms)");
     if (w.size() < 2) return fail("an action must follow the time");
     const std::string& action = w[1];
     size_t wanted = 3;
@@ -135,8 +148,15 @@ bool ParseScript(const std::string& text, const std::string& fileName, std::vect
       event.action = ScriptAction::kQuit;
       wanted = 2;
     } else {
-      return fail("unknown action '" + action + "'");
+      std::string problem;
+      if (!ParseRecordAction(w, event, problem)) return fail("unknown action '" + action + "'");
+      if (!problem.empty()) return fail(problem);
+      event.part = part;
+      if (event.action == ScriptAction::kExec) ++part;
+      events.push_back(event);
+      continue;
     }
+    event.part = part;
     const bool keyAction = event.action == ScriptAction::kDown || event.action == ScriptAction::kUp ||
                            event.action == ScriptAction::kTap;
     if (w.size() < wanted) return fail("'" + action + "' needs " + (keyAction ? "a key" : "a name"));

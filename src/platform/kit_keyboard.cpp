@@ -2,6 +2,7 @@
 // before any frame read it, and InKey's characters from the kit's key map.
 #include "platform/kit_internal.h"
 #include "platform/machine.h"
+#include "platform/recorder.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ int16_t KeyDown(int16_t scancode) {
 
 void KitKeyEvent(int scancode, bool down) {
   if (!InTable(scancode)) return;
+  RecordKeyChange(scancode, down);
   KitKey& k = kitState.keys[scancode];
   if (down && !k.held) {
     k.latched = true;
@@ -125,5 +127,8 @@ std::string InKey() {
   return kKeyMap[key][shifted ? 1 : 0];
 }
 
-void KitQuitRequested() { kitState.quitPending = true; }
+void KitQuitRequested() {
+  RecordQuit();
+  kitState.quitPending = true;
+}
 bool KitQuitPending() { return kitState.quitPending; }

@@ -1,6 +1,7 @@
 // The frame tick (interval timer or real-time clock) and the 70 Hz vertical retrace, on the machine's clock.
 #include "platform/kit_internal.h"
 #include "platform/machine.h"
+#include "platform/run_steps.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ int64_t KitTickMoment(int64_t tick) {
 
 int16_t FrameReady() {
   if (kitState.frameRate == 0) {  // no frame timer set: every call may go on
+    StepsTickTaken();
     KitKeysFrameTick();
     return -1;
   }
@@ -52,10 +54,14 @@ int16_t FrameReady() {
   if (tick > kitState.ticksTaken) {
     // Ticks missed meanwhile are gone: the next -1 comes with the next tick, not at once.
     kitState.ticksTaken = tick;
+    StepsTickTaken();
     KitKeysFrameTick();
     return -1;
   }
+  // A slow frame in the window has no wait here where a replay may have one: the tick is the step, not the wait.
+  StepsTickWait(true);
   MachineWaitUntil(KitTickMoment(kitState.ticksTaken + 1));
+  StepsTickWait(false);
   return 0;
 }
 

@@ -6,6 +6,8 @@
 #include "platform/harness_internal.h"
 #include "platform/machine.h"
 #include "platform/machine_internal.h"
+#include "platform/recorder.h"
+#include "platform/run_steps.h"
 
 namespace {
 
@@ -57,6 +59,7 @@ void MachineSetGraphics(bool on) {
 int64_t MachineNow() { return Backend().now() - MachinePausedTime(); }
 
 void MachineWaitUntil(int64_t moment) {
+  StepsWaitBegins();
   // The backend waits on its own clock, which goes on through a pause: a pause that begins inside the
   // wait is waited out, then the rest of the wait.
   for (;;) {
@@ -64,6 +67,7 @@ void MachineWaitUntil(int64_t moment) {
     Backend().waitUntil(moment + MachinePausedTime());
     if (!pause.on || KitQuitPending()) break;
   }
+  StepsWaitEnds();
 }
 
 void MachineSetPaused(bool paused) {
@@ -80,8 +84,21 @@ void MachineSetPaused(bool paused) {
 bool MachinePaused() { return pause.on; }
 
 int64_t MachinePausedTime() { return pause.total + (pause.on ? Backend().now() - pause.since : 0); }
-void MachineIdleTurn() { Backend().idleTurn(); }
-bool MachineOpenAudio(int rate) { return opened && Backend().openAudio(rate); }
+void MachineIdleTurn() {
+  StepsWaitBegins();
+  Backend().idleTurn();
+  StepsWaitEnds();
+}
+bool MachineOpenAudio(int rate) {
+  bool open = opened && Backend().openAudio(rate);
+  // A replay's sound device answers as the recorded one did (a device missing then is missing now).
+  if (bool recorded = open; ReplayAudio(recorded) && recorded != open) {
+    if (open) Backend().closeAudio();
+    open = recorded;
+  }
+  RecordAudio(open);
+  return open;
+}
 void MachineCloseAudio() {
   if (opened) Backend().closeAudio();
 }

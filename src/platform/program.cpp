@@ -14,6 +14,7 @@
 #include "platform/host_dirs.h"
 #include "platform/host_options.h"
 #include "platform/machine.h"
+#include "platform/recorder.h"
 
 namespace {
 
@@ -58,6 +59,14 @@ void StartProgram(const std::string& program, const std::string& tail) {
     std::string ext = name.substr(name.size() - 4);
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (ext == ".exe" || ext == ".com") name.resize(name.size() - 4);
+  }
+  // A recording goes on in the program started; a replay checks that its recording started the same, and the
+  // program started plays the script's next part.
+  const std::string command = program + (tail.empty() ? "" : " ") + tail;
+  ReplayExec(command);
+  RecordExec(command);
+  if (ReplayExpectsExec()) {
+    ::setenv("BRASK_SCRIPT_PART", std::to_string(HarnessScriptPart() + 1).c_str(), 1);
   }
   // The harness's BRASK_EXEC: the start is written down instead of performed, and the program ends.
   if (const char* record = std::getenv("BRASK_EXEC"); record != nullptr && *record != '\0') {

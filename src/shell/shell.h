@@ -8,6 +8,7 @@
 #include <vector>
 
 struct StateField;
+struct StateValue;
 
 // Start-up steps 1-14: palette, initial values, command line, kit, video, keyboard, timer, extended
 // memory, the first weapon picture, the first level and the sound table. brask-rtc passes true and
@@ -36,6 +37,8 @@ std::optional<WarpTarget> ParseWarp(const std::string& text, std::string& reason
 
 // Every variable of the game state as JSON (see state_json.cpp for the layout).
 std::string GameStateJson();
+// The same variables as named values for the checkpoints of recordings (numbers as they are, the rest hashed).
+void GameStateValues(std::vector<StateValue>& out);
 
 // The game's operations handed down to the level loader (the collision map, the sky, the status bar).
 // Called once before the first part is loaded; test fixtures that load parts call it too.

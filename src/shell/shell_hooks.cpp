@@ -12,5 +12,6 @@ std::string WriteState() { return GameStateJson(); }
 
 void InstallShellHooks() {
   SetHarnessStateWriter(WriteState);
+  SetHarnessStateValues(GameStateValues);
   SetHarnessScreenWriter(WriteScreenBmp);
 }

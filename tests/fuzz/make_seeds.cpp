@@ -73,5 +73,9 @@ int main(int argc, char** argv) {
   SaveText((dir / "script/keys").string(),
            "# walk, look, save a screen\nf1 down Up\nf5 up Up\nf6 tap Space\n250ms down 42\n300ms up LShift\n"
            "f8 shot first\nf9 state after_walk\nf10 quit\n");
+  SaveText((dir / "script/recording").string(),
+           "# brask recording, in the window\n# command line: NOSFX\nf0.1 down Enter\nf1.65 exec brask.exe NOSFX\n"
+           "f0.0 seed 17205486\nf0.1 audio 1\nf1 check cameraX=300 faceOrder~0ce2edb4\nf2 check\nf4.1 down Up\n"
+           "f30 screen f0b9c1d16bf671b1\nf50.1 clock 36002.9648\nf119.281 up W\nf135.1 end\n");
   return 0;
 }

@@ -48,7 +48,7 @@ objects media src/media/bsave.cpp src/media/bmp.cpp src/media/pcx.cpp src/media/
 objects fields src/platform/dos_file.cpp src/platform/fatal.cpp src/world/level_files.cpp
 objects compiler tools/levels/level_compiler.cpp tools/levels/level_geometry.cpp tools/levels/level_legend.cpp \
   tools/levels/part_builder.cpp tools/levels/part_checks.cpp tools/levels/part_parser.cpp tools/levels/part_starts.cpp
-objects script src/platform/harness_script.cpp
+objects script src/platform/harness_script.cpp src/platform/record_script.cpp
 
 "$cxx" "${flags[@]}" "$root/tests/fuzz/make_seeds.cpp" "${media[@]}" "${fields[@]}" -o "$out/make_seeds"
 rm -rf "$out/seeds"

@@ -82,10 +82,10 @@ TEST(MachineScript, SkipsCommentsAndBlankLinesAndKeepsFileOrder) {
 
 TEST(MachineScript, RefusesABadLineNamingFileAndLine) {
   const std::pair<const char*, const char*> cases[] = {
-      {"f0 down Up", "s.txt:2: bad time 'f0' (f<N> from 1, or <N>ms)"},
-      {"10 down Up", "s.txt:2: bad time '10' (f<N> from 1, or <N>ms)"},
-      {"-5ms down Up", "s.txt:2: bad time '-5ms' (f<N> from 1, or <N>ms)"},
-      {"fx down Up", "s.txt:2: bad time 'fx' (f<N> from 1, or <N>ms)"},
+      {"f0 down Up", "s.txt:2: bad time 'f0' (f<N> from 1, f<N>.<W>, or <N>ms)"},
+      {"10 down Up", "s.txt:2: bad time '10' (f<N> from 1, f<N>.<W>, or <N>ms)"},
+      {"-5ms down Up", "s.txt:2: bad time '-5ms' (f<N> from 1, f<N>.<W>, or <N>ms)"},
+      {"fx down Up", "s.txt:2: bad time 'fx' (f<N> from 1, f<N>.<W>, or <N>ms)"},
       {"f1", "s.txt:2: an action must follow the time"},
       {"f1 jump Up", "s.txt:2: unknown action 'jump'"},
       {"f1 down", "s.txt:2: 'down' needs a key"},
@@ -96,7 +96,7 @@ TEST(MachineScript, RefusesABadLineNamingFileAndLine) {
       {"f1 shot", "s.txt:2: 'shot' needs a name"},
       {"f1 shot ../escape", "s.txt:2: bad name '../escape' (letters, digits, _ - .)"},
       {"f1 state a/b", "s.txt:2: bad name 'a/b' (letters, digits, _ - .)"},
-      {"9999999999999ms down Up", "s.txt:2: bad time '9999999999999ms' (f<N> from 1, or <N>ms)"},
+      {"9999999999999ms down Up", "s.txt:2: bad time '9999999999999ms' (f<N> from 1, f<N>.<W>, or <N>ms)"},
   };
   for (const auto& [line, message] : cases) {
     std::vector<ScriptEvent> events;
