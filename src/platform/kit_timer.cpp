@@ -79,7 +79,10 @@ void WaitRetrace(int16_t n) {
     const int64_t total = static_cast<int64_t>(n) * kNanosecond + kitState.retraceRemainder;
     kitState.retraceRemainder = total % kRetraceRate;
     MachineWaitUntil(MachineNow() + total / kRetraceRate);
-    return;
+  } else {
+    MachineWaitUntil(KitRetraceMoment(MachineNow(), n));
   }
-  MachineWaitUntil(KitRetraceMoment(MachineNow(), n));
+  // A program without the frame timer (the launcher) paces its frames with retrace waits: each one ends a
+  // frame for the key latch, so a press one frame has read is not seen again by the next.
+  if (kitState.frameRate == 0) KitKeysFrameTick();
 }

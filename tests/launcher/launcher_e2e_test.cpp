@@ -181,6 +181,20 @@ TEST(LauncherE2e, AHeldKeyEndsEachAnimationAfterItsFirstFrame) {
   EXPECT_EQ(e2e::ReadStateJson(w.Dump("by.json")).at("menuPictureItem"), 0);
 }
 
+// A quick press of Space ends the logo, and that is all it does: the titles still play and the menu waits,
+// nothing is chosen for the player (the launcher paces itself with retrace waits, which end the press).
+TEST(LauncherE2e, ATapThatEndsTheLogoChoosesNothing) {
+  REQUIRE_LAUNCHER();
+  e2e::Sandbox sandbox;
+  e2e::Run run = LauncherRun(sandbox, {"NOSFX"}, "300ms tap Space\n20000ms state menu\n20001ms quit\n");
+  const e2e::Result r = e2e::RunProgram(sandbox, run);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_FALSE(e2e::FileExists(sandbox.Path("exec.txt"))) << "the game was started";
+  const json s = e2e::ReadStateJson(r.Dump("menu.json"));
+  EXPECT_EQ(s.at("menuItem"), 1);
+  EXPECT_EQ(s.at("menuPictureItem"), 1);
+}
+
 TEST(LauncherE2e, TheFirstMenuFrameIsZoomNinetyNineAngleFourWithItsPicture) {
   REQUIRE_LAUNCHER();
   e2e::Sandbox sandbox;
