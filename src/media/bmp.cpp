@@ -1,11 +1,8 @@
 // BMP pictures, 8 bits a pixel, uncompressed: the header checks, the 256-entry colour table, rows
 // bottom-up; and the writer of the screenshot layout.
-#include <fstream>
-
 #include "media/media.h"
 #include "media/media_bytes.h"
 #include "media/picture_codec.h"
-#include "platform/kit.h"
 
 namespace media {
 namespace {
@@ -88,14 +85,4 @@ std::vector<uint8_t> EncodeBmp(const uint8_t* pixels, int width, int height, con
     if (rowBytes != width) out.push_back(0);
   }
   return out;
-}
-
-bool WriteScreenBmp(const std::string& hostPath) {
-  const uint8_t* screen = LayerPixels(0);
-  if (screen == nullptr) return false;
-  const std::vector<uint8_t> bmp = EncodeBmp(screen, kLayerWidth, kLayerHeight, KitDac());
-  std::ofstream out(hostPath, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
-  out.close();
-  return static_cast<bool>(out);
 }

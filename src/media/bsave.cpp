@@ -61,6 +61,17 @@ bool DrawBsave(std::span<const uint8_t> file, const PictureHeader& header, const
 
 }  // namespace media
 
+const char* DecodeBsaveData(std::span<const uint8_t> file, std::span<uint8_t> destination, size_t& length) {
+  length = 0;
+  if (file.size() < 7) return "Input past end of file";
+  const size_t stored = static_cast<size_t>(file[5] | (file[6] << 8));
+  if (stored > destination.size()) return "Data longer than its buffer";
+  if (file.size() < 7 + stored) return "Input past end of file";
+  std::memcpy(destination.data(), file.data() + 7, stored);
+  length = stored;
+  return nullptr;
+}
+
 std::vector<uint8_t> EncodeBsaveData(std::span<const uint8_t> data) {
   if (data.size() > 0xFFFF) return {};
   return media::Container(0, 0, data);

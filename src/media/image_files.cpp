@@ -2,6 +2,7 @@
 // for the palette file and the saved games.
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "media/media.h"
 #include "media/media_bytes.h"
@@ -73,10 +74,18 @@ size_t LoadBsaveData(const std::string& fileName, std::span<uint8_t> destination
   std::vector<uint8_t> file;
   const ReadResult read = ReadFileLimited(fileName, kBsaveFileLimit, file);
   if (read != ReadResult::kOk) FileFailure(fileName, ReadResultText(read));
-  if (file.size() < 7) FileFailure(fileName, "Input past end of file");
-  const size_t length = media::Get16(file, 5);
-  if (length > destination.size()) FileFailure(fileName, "Data longer than its buffer");
-  if (file.size() < 7 + length) FileFailure(fileName, "Input past end of file");
-  std::memcpy(destination.data(), file.data() + 7, length);
+  size_t length = 0;
+  const char* problem = DecodeBsaveData(file, destination, length);
+  if (problem != nullptr) FileFailure(fileName, problem);
   return length;
+}
+
+bool WriteScreenBmp(const std::string& hostPath) {
+  const uint8_t* screen = LayerPixels(0);
+  if (screen == nullptr) return false;
+  const std::vector<uint8_t> bmp = EncodeBmp(screen, kLayerWidth, kLayerHeight, KitDac());
+  std::ofstream out(hostPath, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
+  out.close();
+  return static_cast<bool>(out);
 }

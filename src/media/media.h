@@ -32,7 +32,10 @@ void SetFreeBaseMemory(int32_t bytes);
 int32_t FreeBaseMemory();
 
 // ---- Encoders (every file they make reads back identically through the readers above) --------------------
-std::vector<uint8_t> EncodeBsaveData(std::span<const uint8_t> data);  // container, segment/offset of no meaning
+std::vector<uint8_t> EncodeBsaveData(std::span<const uint8_t> data);
+// The data of a BSAVE container into destination; nullptr, with length set, or the problem:
+// "Input past end of file", "Data longer than its buffer". (LoadBsaveData reads its file with this.)
+const char* DecodeBsaveData(std::span<const uint8_t> file, std::span<uint8_t> destination, size_t& length);  // container, segment/offset of no meaning
 // A 320x200 screen picture (segment A000h) or a block picture of any other size; palette appended when given.
 std::vector<uint8_t> EncodeBsavePicture(const uint8_t* pixels, int width, int height, const uint8_t* palette);
 // The screenshot layout: 54-byte header, 256 colours, rows bottom-up, width bytes each.

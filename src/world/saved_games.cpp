@@ -11,14 +11,13 @@
 #include "state/game_state.h"
 #include "world/level_files.h"
 #include "world/level_loader.h"
+#include "world/saved_game_file.h"
 #include "world/sprite_state.h"
 
 namespace {
 
 constexpr int kWords = 40;
 constexpr size_t kDataBytes = 2 * kWords;   // the length field: 80
-constexpr size_t kFileBytes = 7 + kDataBytes;
-using SavedWords = std::array<int16_t, kWords>;   // W1 at index 0
 
 // What the player had on arriving in the current level, for a death with no saved game to go back to.
 struct LevelEntry {
@@ -95,21 +94,20 @@ std::string FileOfWords(const SavedWords& w) {
 
 enum class Slot { kGame, kEmpty, kNotASave };
 
-// The slot's file read and checked before anything of the game in progress is touched. Besides the
-// container (FDh, length 80, 87 bytes) the words that index tables must be in range: a part 1..20, a
-// heading and a pitch 0..359, a weapon 0..3.
+// The slot's file read and checked before anything of the game in progress is touched: a saved game of
+// this format (ParseSavedGame), of a level part this game has (a file naming another game's level would
+// end the program on its missing level files, the game in progress lost with it).
 Slot ReadSlot(int16_t slot, SavedWords& w) {
   const std::string name = SavedGameName(slot);
   std::vector<uint8_t> file;
   const ReadResult read = ReadFileLimited(name, kBsaveFileLimit, file);
   if (read == ReadResult::kNotFound) return Slot::kEmpty;
-  if (read != ReadResult::kOk) return Slot::kNotASave;
-  if (file.size() < kFileBytes || file[0] != 0xFD) return Slot::kNotASave;
-  if ((file[5] | (file[6] << 8)) != kDataBytes) return Slot::kNotASave;
-  for (int i = 0; i < kWords; ++i) w[i] = static_cast<int16_t>(file[7 + 2 * i] | (file[8 + 2 * i] << 8));
-  const bool inRange = w[18] >= 1 && w[18] <= kMaxParts && w[3] >= 0 && w[3] <= 359 && w[4] >= 0 &&
-                       w[4] <= 359 && w[6] >= 0 && w[6] <= 3;
-  return inRange ? Slot::kGame : Slot::kNotASave;
+  if (read != ReadResult::kOk || !ParseSavedGame(file, w)) return Slot::kNotASave;
+  std::vector<uint8_t> levelFile;
+  if (ReadFileLimited(LevelFileName(kVerFile, w[17], w[18]), kLevelFileLimit, levelFile) != ReadResult::kOk) {
+    return Slot::kNotASave;
+  }
+  return Slot::kGame;
 }
 
 // Speeds, the wireframe, the doors and the weapon animations stop on every restore.

@@ -7,7 +7,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 out=${BRASK_FUZZ_DIR:-$root/build-fuzz}
-readers=(bsave bmp pcx wav fli fields part script)
+readers=(bsave bmp pcx wav fli bsave_data fields part script)
 total=${BRASK_FUZZ_TOTAL_SECONDS:-60}
 seconds=${BRASK_FUZZ_SECONDS:-$(( total / ${#readers[@]} > 0 ? total / ${#readers[@]} : 1 ))}
 
@@ -45,16 +45,22 @@ objects() {
 }
 objects media src/media/bsave.cpp src/media/bmp.cpp src/media/pcx.cpp src/media/picture_decode.cpp \
   src/media/wav.cpp src/media/fli_decode.cpp src/media/fli_encoder.cpp src/platform/riff_wav.cpp
-objects fields src/platform/dos_file.cpp src/platform/fatal.cpp src/world/level_files.cpp
+objects fields src/platform/dos_file.cpp src/platform/fatal.cpp src/platform/data_paths.cpp src/platform/host_dirs.cpp src/world/level_files.cpp
 objects compiler tools/levels/level_compiler.cpp tools/levels/level_geometry.cpp tools/levels/level_legend.cpp \
   tools/levels/part_builder.cpp tools/levels/part_checks.cpp tools/levels/part_parser.cpp tools/levels/part_starts.cpp
 objects script src/platform/harness_script.cpp src/platform/record_script.cpp
+objects saves src/world/saved_game_file.cpp
 
 "$cxx" "${flags[@]}" "$root/tests/fuzz/make_seeds.cpp" "${media[@]}" "${fields[@]}" -o "$out/make_seeds"
 rm -rf "$out/seeds"
 "$out/make_seeds" "$out/seeds"
 mkdir -p "$out/seeds/part"
 cp "$root"/content/levels/level*.txt "$out/seeds/part/"
+# The data containers start from the BSAVE seeds and a saved game of slot 1.
+mkdir -p "$out/seeds/bsave_data"
+cp "$out"/seeds/bsave/* "$out/seeds/bsave_data/" 2>/dev/null || true
+printf '\xfd\0\0\0\0\x50\0' >"$out/seeds/bsave_data/save1.dat"
+head -c 80 /dev/zero | tr '\0' '\1' >>"$out/seeds/bsave_data/save1.dat"
 
 status=0
 for reader in "${readers[@]}"; do
@@ -62,6 +68,7 @@ for reader in "${readers[@]}"; do
     fields) linked=("${fields[@]}") ;;
     part) linked=("${compiler[@]}" "${fields[@]}") ;;
     script) linked=("${script[@]}") ;;
+    bsave_data) linked=("${media[@]}" "${saves[@]}") ;;
     *) linked=("${media[@]}") ;;
   esac
   "$cxx" "${flags[@]}" -fsanitize=fuzzer "$root/tests/fuzz/fuzz_$reader.cpp" "${linked[@]}" -o "$out/fuzz_$reader"
@@ -79,7 +86,8 @@ for reader in "${readers[@]}"; do
 done
 
 # The settings file: our reader over inih, with SDL's key names.
-settings_sources=(platform/settings.cpp platform/host_dirs.cpp platform/machine_keys.cpp platform/harness_script.cpp)
+settings_sources=(platform/settings.cpp platform/host_dirs.cpp platform/machine_keys.cpp platform/harness_script.cpp
+                  platform/record_script.cpp)
 if pkg-config --exists sdl2 inih; then
   settings_objects=()
   for src in "${settings_sources[@]}"; do

@@ -299,6 +299,9 @@ TEST_F(SavedGames, AnEmptySlotOrAFileOfAnotherKindOnlySaysSo) {
       {"part 21", true, spoiled(7 + 36, 21), "Slot 2 does not hold a saved game"},
       {"heading 360", true, spoiled(7 + 8, 0x68) /* 360 = 0168h */, "Slot 2 does not hold a saved game"},
       {"weapon 4", true, spoiled(7 + 12, 4), "Slot 2 does not hold a saved game"},
+      {"a level this game lacks", true, spoiled(7 + 34, 9), "Slot 2 does not hold a saved game"},
+      {"level 0", true, spoiled(7 + 34, 0), "Slot 2 does not hold a saved game"},
+      {"a part this level lacks", true, spoiled(7 + 36, 7), "Slot 2 does not hold a saved game"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
