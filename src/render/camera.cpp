@@ -26,6 +26,9 @@ inline int16_t TableAngle(int16_t angle) { return angle < 0 ? static_cast<int16_
 }  // namespace
 
 void TransformVertices(int16_t sourceBlock, int16_t destinationBlock, int16_t count) {
+  // The three angles are reduced and stored back into the game state, as the game has always done: the
+  // renderer's only write to the shared state. Gameplay keeps them in 0..359, so this changes nothing in
+  // play; a saved game or a starting state with an angle past 359 is turned back into range here.
   game.cameraPitch = static_cast<int16_t>(game.cameraPitch % 360);
   game.cameraYaw = static_cast<int16_t>(game.cameraYaw % 360);
   game.cameraRoll = static_cast<int16_t>(game.cameraRoll % 360);
