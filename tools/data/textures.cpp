@@ -42,13 +42,16 @@ double Fr(double x, double y, int period, int seed, int octaves = 4) {
   return TileFractal(x * period / 64.0, y * period / 64.0, period, period, octaves, seed);
 }
 
+// The level compiler lays a textured wall as strips a third of a cell wide and a whole cell high, each
+// holding the texture once: across, a texel is a third as wide in the world as it is high, so the patterns
+// of walls are drawn three times as wide as they should look (one brick to a row, one stone block).
 Canvas Brick() {
   return Bake([](int x, int y) {
     Texel t;
     const int row = y / 8;
-    const int bx = (x + (row % 2) * 8) % 64;
-    const int brick = bx / 16 + 4 * row;
-    const bool mortar = y % 8 == 7 || bx % 16 == 15;
+    const int bx = (x + (row % 2) * 32) % 64;
+    const int brick = row;
+    const bool mortar = y % 8 == 7 || bx >= 61;
     const double grain = Fr(x, y, 16, 3);
     if (mortar) {
       t.ramp = kStone;
@@ -58,7 +61,7 @@ Canvas Brick() {
       t.ramp = kBrick;
       t.level = 0.45 + 0.2 * (Hash(brick, 1, 8) - 0.5) + 0.25 * (grain - 0.5);
       t.height = 1.0 + 0.3 * grain;
-      if (y % 8 == 0 || bx % 16 == 0) t.height = 0.6;
+      if (y % 8 == 0 || bx <= 2) t.height = 0.6;
     }
     return t;
   });
@@ -67,7 +70,7 @@ Canvas Brick() {
 Canvas Stone() {
   // Rows of blocks of uneven width, each row its own height.
   static const int rowTop[] = {0, 14, 30, 44, 64};
-  static const int cuts[4][4] = {{0, 20, 42, 64}, {10, 34, 52, 74}, {0, 26, 40, 64}, {14, 30, 56, 78}};
+  static const int cuts[4][3] = {{0, 64, 128}, {34, 98, 162}, {14, 78, 142}, {48, 112, 176}};
   return Bake([](int x, int y) {
     Texel t;
     int row = 0;
@@ -75,9 +78,9 @@ Canvas Stone() {
     int block = 0;
     int xx = x;
     if (xx < cuts[row][0]) xx += 64;
-    while (block < 2 && xx >= cuts[row][block + 1]) ++block;
+    while (block < 1 && xx >= cuts[row][block + 1]) ++block;
     const int left = cuts[row][block], right = cuts[row][block + 1];
-    const int dEdge = std::min({xx - left, right - 1 - xx, y - rowTop[row], rowTop[row + 1] - 1 - y});
+    const int dEdge = std::min({(xx - left) / 3, (right - 1 - xx) / 3, y - rowTop[row], rowTop[row + 1] - 1 - y});
     const double n = Fr(x, y, 16, 11);
     t.ramp = kStone;
     if (dEdge <= 0) {
