@@ -98,20 +98,21 @@ Canvas Metal() {
   return Bake([](int x, int y) {
     Texel t;
     t.ramp = kSteel;
-    const int px = x % 32, py = y % 32;
+    const int px = x, py = y % 32;
     const double n = Fr(x, y, 8, 41, 3);
     const double scratch = Hash(x / 2, (y + x / 3) % 64, 5) > 0.985 ? -0.12 : 0.0;
-    t.level = 0.5 + 0.12 * (n - 0.5) + scratch + 0.06 * ((x / 32 + y / 32) % 2);
+    t.level = 0.5 + 0.12 * (n - 0.5) + scratch + 0.06 * ((y / 32) % 2);
     t.height = 1.0;
-    if (px == 0 || py == 0) {
+    if (px <= 1 || py == 0) {
       t.height = 0.0;
       t.level = 0.2;
-    } else if (px == 1 || py == 1 || px == 31 || py == 31) {
+    } else if (px <= 4 || py == 1 || px >= 60 || py == 31) {
       t.height = 0.5;
     }
     for (int cy : {4, 27})
-      for (int cx : {4, 27}) {
-        const int d2 = (px - cx) * (px - cx) + (py - cy) * (py - cy);
+      for (int cx : {12, 52}) {
+        const double dx = (px - cx) / 3.0;
+        const double d2 = dx * dx + (py - cy) * (py - cy);
         if (d2 <= 3) {
           t.height = 2.0 - d2 * 0.4;
           t.level = 0.55;
@@ -125,20 +126,20 @@ Canvas Wood() {
   return Bake([](int x, int y) {
     Texel t;
     t.ramp = kWood;
-    const int plank = x / 16, px = x % 16;
+    const int plank = x / 32, px = x % 32;
     const double off = Hash(plank, 0, 13) * 64;
     const double w = Fr(x * 0.5, y + off, 8, 15, 3);
-    const double grain = std::sin((px + 6 * w) * 1.6 + plank) * 0.5 + 0.5;
+    const double grain = std::sin((px / 2.0 + 6 * w) * 1.6 + plank) * 0.5 + 0.5;
     t.level = 0.35 + 0.22 * grain + 0.12 * (Hash(plank, 7, 3) - 0.5);
     t.height = 1.0 + 0.2 * grain;
-    if (px == 0) {
+    if (px <= 1) {
       t.height = 0;
       t.level = 0.12;
     }
     const int knotY = int(Hash(plank, 2, 19) * 64);
     const int dy = std::min(std::abs(y - knotY), 64 - std::abs(y - knotY));
-    if (dy * dy + (px - 8) * (px - 8) < 5) t.level -= 0.2;
-    if ((y + int(off)) % 64 == 30 && px > 5 && px < 11) t.level = 0.7;  // nail heads
+    if (dy * dy + (px - 16) * (px - 16) / 4 < 5) t.level -= 0.2;
+    if ((y + int(off)) % 64 == 30 && px > 10 && px < 22) t.level = 0.7;  // nail heads
     return t;
   });
 }
@@ -150,7 +151,7 @@ Canvas Tech() {
     t.level = 0.3 + 0.08 * (Fr(x, y, 8, 71, 3) - 0.5);
     t.height = 1;
     const int py = y % 32;
-    if (py == 0 || x % 64 == 0) {
+    if (py == 0 || x <= 1) {
       t.height = 0;
       t.level = 0.12;
     }
@@ -159,12 +160,12 @@ Canvas Tech() {
       t.level = 0.7 + (py == 7 || py == 8 ? 0.25 : 0);
       t.height = 0.6;
     }
-    if (py >= 14 && py <= 26 && x >= 10 && x <= 30) {  // a small screen
+    if (py >= 14 && py <= 26 && x >= 8 && x <= 42) {  // a small screen
       t.ramp = kGreen;
-      t.level = 0.2 + ((y / 2) % 2 ? 0.1 : 0) + (Hash(x / 3, y / 2, 4) > 0.7 ? 0.35 : 0);
+      t.level = 0.2 + ((y / 2) % 2 ? 0.1 : 0) + (Hash(x / 5, y / 2, 4) > 0.7 ? 0.35 : 0);
       t.height = 0.3;
     }
-    if (py >= 14 && py <= 26 && x >= 38 && x <= 54) {  // vents
+    if (py >= 14 && py <= 26 && x >= 48 && x <= 58) {  // vents
       t.height = (y % 3 == 0) ? 0.2 : 1.0;
       t.level = 0.35;
     }
@@ -202,7 +203,7 @@ Canvas Panel() {
       t.ramp = kSteel;
       t.level = 0.4;
     }
-    if (py == 8 && x % 8 == 4) {
+    if (py == 8 && x % 32 == 16) {
       t.height = 1.6;
       t.ramp = kSteel;
       t.level = 0.6;
