@@ -275,14 +275,15 @@ Canvas Grille() {
   return Bake([](int x, int y) {
     Texel t;
     t.ramp = kSteel;
-    const int gx = x % 8, gy = y % 8;
-    const bool bar = gx < 2 || gy < 2;
-    const bool frame = x < 3 || x > 60 || y < 3 || y > 60;
+    // Drawn three times as wide, like the wall textures: a strip a third of a cell wide holds it once.
+    const int gx = x % 16, gy = y % 8;
+    const bool bar = gx < 5 || gy < 2;
+    const bool frame = y < 3 || y > 60;
     if (!bar && !frame) {
       t.hole = true;
       return t;
     }
-    t.height = frame ? 1.5 : 1.0 - 0.3 * (gx == 1 || gy == 1);
+    t.height = frame ? 1.5 : 1.0 - 0.3 * (gx == 2 || gy == 1);
     t.level = frame ? 0.45 : 0.55;
     return t;
   });

@@ -81,9 +81,9 @@ void EmitBox(Mesh& m, int xa, int xb, int za, int zb, int width, const FaceStyle
 // across the screen. Narrow upright strips keep both small (no strip reaches from behind the eye into the
 // view while the player stands further from its wall than about its width), at the cost of a set-up per strip
 // and frame. A textured strip always holds its whole texture (a corner code names a corner of the
-// texture), so every textured face is cut alike, in three strips the textures are drawn for; flat and shaded
-// faces, which have no texture to keep, are cut in four where the player can come close, and stay whole
-// where not; a see-through face stays whole, for each one costs a copy of the whole screen.
+// texture), so every textured face, see-through ones too, is cut alike, in three strips the textures are
+// drawn for; flat and shaded faces, which have no texture to keep, are cut in four where the player can come
+// close, and stay whole where not.
 struct WallCut {
   int columns, rows;
 };
@@ -91,7 +91,6 @@ constexpr int kTexturedStrips = 3;
 constexpr int kPlainStrips = 4;
 
 WallCut CutOf(int16_t kind, bool nearPlayer) {
-  if (kind >= 400) return {1, 1};
   if (kind == 0 || kind == 1) return {nearPlayer ? kPlainStrips : 1, 1};
   return {kTexturedStrips, 1};
 }
