@@ -3,7 +3,9 @@
 // which face and which texel each pixel shows) and once by a plain reference renderer of the same
 // camera-space vertices: clipped at a near plane, depth-buffered, textures mapped in perspective. Printed:
 // per part and over all parts, the median, the 99th percentile and the worst views of the share of pixels
-// showing another surface than the reference, and of the texture error in texels. Sprites take no part.
+// showing another surface than the reference (a surface is a plane of faces of one kind, however it is cut
+// into triangles), and of the texture error: how far the true texture point lies outside the texel drawn,
+// in texels, or in pixels where one pixel spans more than a texel. Sprites take no part.
 //
 //   render_truth_bench [STEP_PIXELS [HEADINGS [DUMP_DIR]]]   (defaults 3 map pixels, 8 headings)
 //
@@ -18,6 +20,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <numeric>
 #include <queue>
 #include <regex>
 #include <string>
@@ -61,13 +65,15 @@ struct Face {
 struct Truth {
   std::vector<int> id;       // face index + 1, kSky or kFloor
   std::vector<float> u, v;   // texel coordinates where a textured face shows
+  std::vector<float> reach;  // texels one pixel spans there, the larger of across and down
 };
 
 struct ViewResult {
   int level = 0, part = 0;
   int16_t x = 0, z = 0, yaw = 0;
   double wrongShare = 0;    // share of view pixels showing another surface
-  double texelError = 0;    // mean texel distance over the pixels where both show the same textured face
+  double texelRaw = 0;      // the same in the texels of each face's own texture, without the pixel footprint
+  double texelError = 0;    // mean texture error over the pixels where both show the same textured surface
   double wallDistance = 0;  // to the nearest wall, world units
 };
 
@@ -248,6 +254,19 @@ void Rasterise(const Vert (&tri)[3], int id, bool textured, const uint8_t* grill
       if (inv <= depth[at]) continue;
       const double u = (b0 * uz[0] + b1 * uz[1] + b2 * uz[2]) / inv;
       const double v = (b0 * vz[0] + b1 * vz[1] + b2 * vz[2]) / inv;
+      // The texture coordinates one pixel across and one down, for how many texels a pixel spans.
+      double reach = 0;
+      for (int step = 0; step < 2; ++step) {
+        const double dx = step == 0 ? 1 : 0, dy = step == 0 ? 0 : 1;
+        const double c0 = b0 + ((sy[1] - sy[2]) * dx + (sx[2] - sx[1]) * dy) / area;
+        const double c1 = b1 + ((sy[2] - sy[0]) * dx + (sx[0] - sx[2]) * dy) / area;
+        const double c2 = 1.0 - c0 - c1;
+        const double i2 = c0 * iz[0] + c1 * iz[1] + c2 * iz[2];
+        if (i2 <= 0) continue;
+        const double u2 = (c0 * uz[0] + c1 * uz[1] + c2 * uz[2]) / i2;
+        const double v2 = (c0 * vz[0] + c1 * vz[1] + c2 * vz[2]) / i2;
+        reach = std::max({reach, std::fabs(u2 - u), std::fabs(v2 - v)});
+      }
       if (grille != nullptr) {
         const int tu = ((static_cast<int>(std::floor(u)) % 64) + 64) % 64;
         const int tv = ((static_cast<int>(std::floor(v)) % 64) + 64) % 64;
@@ -257,6 +276,7 @@ void Rasterise(const Vert (&tri)[3], int id, bool textured, const uint8_t* grill
       truth.id[at] = id;
       truth.u[at] = textured ? static_cast<float>(u) : -1.0f;
       truth.v[at] = textured ? static_cast<float>(v) : -1.0f;
+      truth.reach[at] = static_cast<float>(reach);
     }
   }
 }
@@ -266,6 +286,7 @@ Truth ReferencePixels(const std::vector<Face>& faces) {
   truth.id.assign(kW * kViewRows, kSky);
   truth.u.assign(kW * kViewRows, -1.0f);
   truth.v.assign(kW * kViewRows, -1.0f);
+  truth.reach.assign(kW * kViewRows, 0.0f);
   for (int y = game.horizonRow; y < kViewRows; ++y) {
     for (int x = 0; x < kW; ++x) truth.id[static_cast<size_t>(y * kW + x)] = kFloor;
   }
@@ -362,24 +383,108 @@ double WallDistance(const std::vector<Face>& faces, int16_t x, int16_t z) {
   return best;
 }
 
-ViewResult Compare(const GameFrame& g, const Truth& t) {
+// The surface a pixel shows: sky, floor, or the plane of the faces it belongs to (faces of one set and kind
+// in one plane are one surface, however the compiler cut them up).
+int SurfaceAt(int id, const std::vector<int>& surface) {
+  return id == kSky || id == kFloor ? id : surface[static_cast<size_t>(id - 1)] + 1;
+}
+
+// World units per texel of each face along u and along v, as shares of a texel of a face that holds its
+// texture once on a 100-unit square: the compiler may cut a face into pieces that each hold the whole texture.
+struct TexelSize {
+  double u = 1, v = 1;
+};
+std::vector<TexelSize> texelSizes;
+
+std::vector<int> Surfaces(const std::vector<Face>& faces) {
+  std::map<std::array<long, 6>, int> known;
+  std::vector<int> surface;
+  texelSizes.clear();
+  for (const Face& f : faces) {
+    long p[3][3];
+    for (int c = 0; c < 3; ++c) {
+      int16_t v[3];
+      XmsToHost(v, f.set == 0 ? game.xmsWorldVertices : game.xmsDoorVertices, 8u * static_cast<uint16_t>(f.w[c]), 6);
+      for (int k = 0; k < 3; ++k) p[c][k] = v[k];
+    }
+    const long a[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+    const long b[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+    long n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    const long g = std::gcd(std::gcd(std::labs(n[0]), std::labs(n[1])), std::labs(n[2]));
+    if (g > 0) {
+      for (long& k : n) k /= g;
+    }
+    const std::array<long, 6> key = {f.set, f.w[6], n[0], n[1], n[2], n[0] * p[0][0] + n[1] * p[0][1] + n[2] * p[0][2]};
+    surface.push_back(known.emplace(key, static_cast<int>(known.size())).first->second);
+    // World = P0 + du * Eu + dv * Ev: solved from the two edges and their texture steps.
+    TexelSize size;
+    double uv[3][2];
+    bool known3 = true;
+    for (int c = 0; c < 3; ++c) {
+      const int16_t corner = f.w[3 + c];
+      known3 = known3 && corner >= 0 && corner <= 3;
+      if (known3) {
+        uv[c][0] = kCornerUV[corner][0];
+        uv[c][1] = kCornerUV[corner][1];
+      }
+    }
+    if (known3 && Textured(f.w[6])) {
+      const double du1 = uv[1][0] - uv[0][0], dv1 = uv[1][1] - uv[0][1];
+      const double du2 = uv[2][0] - uv[0][0], dv2 = uv[2][1] - uv[0][1];
+      const double det = du1 * dv2 - du2 * dv1;
+      if (std::fabs(det) > 1e-9) {
+        double eu = 0, ev = 0;
+        for (int k = 0; k < 3; ++k) {
+          const double w1 = static_cast<double>(a[k]), w2 = static_cast<double>(b[k]);
+          const double cu = (w1 * dv2 - w2 * dv1) / det, cv = (du1 * w2 - du2 * w1) / det;
+          eu += cu * cu;
+          ev += cv * cv;
+        }
+        size.u = std::sqrt(eu) * 64.0 / 100.0;
+        size.v = std::sqrt(ev) * 64.0 / 100.0;
+      }
+    }
+    texelSizes.push_back(size);
+  }
+  return surface;
+}
+
+// How far the game's texel is from the true texture coordinate: nothing while the true point lies inside
+// the texel drawn, else the distance to it; in texels of the face's own texture (raw), or in texels of a
+// texture held once by a 100-unit face and in pixels where one pixel spans more than such a texel (an
+// error inside one pixel's footprint cannot show).
+double TexelError(const GameFrame& g, const Truth& t, size_t i, bool raw) {
+  double e = 0;
+  const TexelSize& size = texelSizes[static_cast<size_t>(t.id[i] - 1)];
+  const double d[2] = {t.u[i] - (g.u[i] + 0.5), t.v[i] - (g.v[i] + 0.5)};
+  const double scale[2] = {raw ? 1.0 : size.u, raw ? 1.0 : size.v};
+  for (int axis = 0; axis < 2; ++axis) {
+    double k = std::fmod(d[axis], 64.0);
+    if (k < -32) k += 64;
+    if (k >= 32) k -= 64;
+    e = std::max(e, (std::fabs(k) - 0.5) * scale[axis]);
+  }
+  if (raw) return e;
+  return e / std::max(1.0, t.reach[i] * std::max(size.u, size.v));
+}
+
+ViewResult Compare(const GameFrame& g, const Truth& t, const std::vector<int>& surface) {
   ViewResult r;
   long wrong = 0, same = 0;
-  double error = 0;
+  double error = 0, rawError = 0;
   for (size_t i = 0; i < g.id.size(); ++i) {
-    if (g.id[i] != t.id[i]) {
+    if (SurfaceAt(g.id[i], surface) != SurfaceAt(t.id[i], surface)) {
       ++wrong;
       continue;
     }
     if (g.u[i] < 0 || t.u[i] < 0) continue;
-    const int tu = ((static_cast<int>(std::floor(t.u[i])) % 64) + 64) % 64;
-    const int tv = ((static_cast<int>(std::floor(t.v[i])) % 64) + 64) % 64;
-    const int du = std::abs(g.u[i] - tu), dv = std::abs(g.v[i] - tv);
-    error += std::max(std::min(du, 64 - du), std::min(dv, 64 - dv));
+    error += TexelError(g, t, i, false);
+    rawError += TexelError(g, t, i, true);
     ++same;
   }
   r.wrongShare = static_cast<double>(wrong) / static_cast<double>(g.id.size());
   r.texelError = same > 0 ? error / static_cast<double>(same) : 0;
+  r.texelRaw = same > 0 ? rawError / static_cast<double>(same) : 0;
   return r;
 }
 
@@ -399,15 +504,12 @@ void DumpView(const std::string& dir, const std::string& name, const ViewResult&
   std::vector<uint8_t> diff(kW * 200, 0);
   std::array<uint8_t, 768> grey{};
   for (int i = 0; i < 256; ++i) grey[3 * i] = grey[3 * i + 1] = grey[3 * i + 2] = static_cast<uint8_t>(i / 4);
+  const std::vector<int> surface = Surfaces(faces);
   for (size_t i = 0; i < g.id.size(); ++i) {
-    if (g.id[i] != t.id[i]) {
+    if (SurfaceAt(g.id[i], surface) != SurfaceAt(t.id[i], surface)) {
       diff[i] = 255;
     } else if (g.u[i] >= 0 && t.u[i] >= 0) {
-      const int tu = ((static_cast<int>(std::floor(t.u[i])) % 64) + 64) % 64;
-      const int tv = ((static_cast<int>(std::floor(t.v[i])) % 64) + 64) % 64;
-      const int du = std::abs(g.u[i] - tu), dv = std::abs(g.v[i] - tv);
-      const int e = std::max(std::min(du, 64 - du), std::min(dv, 64 - dv));
-      diff[i] = static_cast<uint8_t>(std::min(200, e * 40));
+      diff[i] = static_cast<uint8_t>(std::min(200.0, TexelError(g, t, i, false) * 40));
     }
   }
   bmp = EncodeBmp(diff.data(), kW, 200, grey.data());
@@ -422,17 +524,20 @@ double Percentile(std::vector<double> values, double p) {
 }
 
 void Summary(const char* label, const std::vector<ViewResult>& views) {
-  std::vector<double> wrong, texel, texelFar;
+  std::vector<double> wrong, texel, texelFar, raw, rawFar;
   for (const ViewResult& v : views) {
     wrong.push_back(v.wrongShare * 100);
     texel.push_back(v.texelError);
+    raw.push_back(v.texelRaw);
     if (v.wallDistance > 100) texelFar.push_back(v.texelError);
+    if (v.wallDistance > 100) rawFar.push_back(v.texelRaw);
   }
   std::printf("%-10s %6zu views  wrong surface %% median %5.2f p99 %6.2f max %6.2f | texel error median %5.2f "
-              "p99 %5.2f max %6.2f | beyond a cell (%zu views): p99 %5.2f\n",
+              "p99 %5.2f max %6.2f | beyond a cell (%zu views): p99 %5.2f | own texels: median %5.2f p99 %5.2f, "
+              "beyond a cell p99 %5.2f\n",
               label, views.size(), Percentile(wrong, 0.5), Percentile(wrong, 0.99), Percentile(wrong, 1.0),
               Percentile(texel, 0.5), Percentile(texel, 0.99), Percentile(texel, 1.0), texelFar.size(),
-              Percentile(texelFar, 0.99));
+              Percentile(texelFar, 0.99), Percentile(raw, 0.5), Percentile(raw, 0.99), Percentile(rawFar, 0.99));
 }
 
 std::vector<std::pair<int, int>> Parts() {
@@ -469,6 +574,7 @@ int main(int argc, char** argv) {
     game.currentPart = 0;
     LoadLevelPart(static_cast<int16_t>(level), static_cast<int16_t>(part));
     const std::vector<Face> faces = PartFaces();
+    const std::vector<int> surface = Surfaces(faces);
     std::vector<ViewResult> views;
     for (const auto& [x, z] : ReachablePlaces(step)) {
       const double wall = WallDistance(faces, x, z);
@@ -481,7 +587,7 @@ int main(int argc, char** argv) {
         // The game's pixels first: they transform the vertices both renderers draw from.
         const GameFrame gf = GamePixels(faces, scratch);
         const Truth tf = ReferencePixels(faces);
-        ViewResult r = Compare(gf, tf);
+        ViewResult r = Compare(gf, tf, surface);
         r.level = level;
         r.part = part;
         r.x = x;

@@ -16,9 +16,13 @@ TEST(DataPalette, RampsRunSteadilyFromDarkToLight) {
                        kStone, kSteel, kSky, kAmber, kTeal, kViolet, kGrey};
   for (int r : ramps) {
     const int sign = r == kFire ? -1 : 1;
+    // The two entries the programs reserve inside the ramps (map overlay, frame-rate text) are stepped over.
     for (int k = 0; k + 1 < RampLength(r); ++k) {
       auto lum = [&](int i) { return pal[size_t(3 * i)] * 3 + pal[size_t(3 * i + 1)] * 6 + pal[size_t(3 * i + 2)]; };
-      EXPECT_GT(sign * (lum(r + k + 1) - lum(r + k)), 0) << "ramp " << r << " step " << k;
+      if (Reserved(r + k)) continue;
+      const int next = Reserved(r + k + 1) ? k + 2 : k + 1;
+      if (next >= RampLength(r)) continue;
+      EXPECT_GT(sign * (lum(r + next) - lum(r + k)), 0) << "ramp " << r << " step " << k;
     }
   }
 }
@@ -29,6 +33,20 @@ TEST(DataPalette, ShadingNeverGivesTheTransparentColour) {
       for (int x = 0; x < 4; ++x) EXPECT_NE(ShadeDither(r, l, x, x + 1), 0);
   EXPECT_EQ(Shade(kGrey, 1.0), kGrey + 31);
   EXPECT_EQ(Shade(kFire, 1.0), kFire);  // the fire ramp starts white-hot
+}
+
+TEST(DataPalette, ShadingPassesTheReservedEntriesBy) {
+  // 201 (the map's blocked colour) and 222 (the frame-rate text) are not colours of any material.
+  for (double l = 0.0; l <= 1.0; l += 0.01) {
+    for (int x = 0; x < 4; ++x) {
+      for (int r : {kTeal, kViolet}) {
+        EXPECT_FALSE(Reserved(Shade(r, l))) << r << " " << l;
+        EXPECT_FALSE(Reserved(ShadeDither(r, l, x, x + 2))) << r << " " << l;
+      }
+    }
+  }
+  EXPECT_EQ(Shade(kTeal, 9.4 / 15), kTeal + 10);  // nearer 201 but above it
+  EXPECT_EQ(Shade(kTeal, 8.6 / 15), kTeal + 8);
 }
 
 TEST(DataSheet, RefusesPicturesThatPaintOverEachOther) {

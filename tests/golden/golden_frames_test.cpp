@@ -71,6 +71,25 @@ constexpr View kViews[] = {
      "f146 up Up\nf161 down Left\nf179 up Left\nf180 down 3\nf181 up 3\nf185 down Ctrl\nf186 up Ctrl\n"
      "f187 shot machine_gun_fires\nf188 quit\n",
      "weaponOwned.3=1 ammo.3=50"},
+    // The views the truth measure (bench/render/render_truth_bench) found worst before the walls were cut
+    // into strips: the grille of level 3 at a slant from the courtyard, most pixels on the wrong surface ...
+    {"grille_at_a_slant", "3,1", "f2 shot grille_at_a_slant\nf3 quit\n", "cameraX=3417 cameraZ=1367 cameraYaw=135"},
+    // ... the brick wall of level 1, part 2 close by on the left, the texture furthest from where it belongs ...
+    {"along_a_brick_wall", "1,2", "f2 shot along_a_brick_wall\nf3 quit\n", "cameraX=1467 cameraZ=467 cameraYaw=270"},
+    // ... and, as a player finds them, the wall beside the first room's picture, which smeared a dark wedge
+    // under it.
+    {"beside_a_wall_picture", "1,1", "f2 shot beside_a_wall_picture\nf3 quit\n",
+     "cameraX=250 cameraZ=2275 cameraYaw=270"},
+    // The map overlay over the room with sprites: walls, the door strips, pick-ups, enemies and the player.
+    {"map_overlay", "3,1",
+     "f2 down Left\nf32 up Left\nf33 down Up\nf99 up Up\nf114 down Left\nf144 up Left\nf145 down Up\n"
+     "f146 up Up\nf161 down Left\nf179 up Left\nf180 tap Tab\nf183 shot map_overlay\nf184 quit\n",
+     ""},
+    // The frame rate over the clouds of level 1's day sky (looking up, turned a little left), once it has
+    // counted a second.
+    {"frame_rate_over_clouds", "1,1",
+     "f2 tap F\nf3 down PgUp\nf13 up PgUp\nf14 down Left\nf24 up Left\nf75 shot frame_rate_over_clouds\nf76 quit\n",
+     ""},
 };
 
 void PrintTo(const View& view, std::ostream* os) { *os << view.name; }

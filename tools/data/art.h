@@ -26,6 +26,10 @@ constexpr int kViolet = 208;
 constexpr int kGrey = 224;     // 224..255, thirty-two entries
 constexpr int kMessageRed = 22;
 constexpr int kMessageBlue = 23;
+// Entries inside the ramps that the programs use by number and no picture may use.
+constexpr int kMapOverlayBlocked = 201;   // everything that blocks, on the map overlay
+constexpr int kFpsText = 222;      // the frame-rate text
+bool Reserved(int index);
 
 std::array<uint8_t, 768> BuildPalette();
 

@@ -41,9 +41,10 @@ void Entry(std::array<uint8_t, 768>& pal, int index, int r, int g, int b) {
 std::array<uint8_t, 768> BuildPalette() {
   std::array<uint8_t, 768> pal{};
   Ramp(pal, kKhaki, 10, {{0, 5, 5, 2}, {9, 34, 32, 18}});
-  // The pick-up marks of the map: one vivid colour per kind, 15 the white of the wireframe.
-  const int marks[11][3] = {{63, 14, 14}, {63, 36, 6},  {63, 60, 12}, {36, 63, 12}, {63, 63, 63}, {8, 50, 12},
-                            {12, 60, 60}, {22, 42, 63}, {14, 18, 63}, {42, 20, 63}, {63, 18, 54}};
+  // The pick-up marks of the map, drawn over the view beside the grey of everything that blocks: vivid,
+  // and told apart by lightness as well as by hue where hues are near (15 is the white of the wireframe).
+  const int marks[11][3] = {{63, 6, 6},  {63, 40, 8}, {63, 63, 8}, {30, 63, 10}, {63, 63, 63}, {4, 48, 4},
+                            {0, 63, 63}, {20, 44, 63}, {12, 16, 63}, {44, 10, 63}, {63, 24, 63}};
   for (int i = 0; i < 11; ++i) Entry(pal, 11 + i, marks[i][0], marks[i][1], marks[i][2]);
   Entry(pal, kMessageRed, 40, 0, 0);
   Entry(pal, kMessageBlue, 0, 10, 40);
@@ -62,6 +63,11 @@ std::array<uint8_t, 768> BuildPalette() {
   Ramp(pal, kTeal, 16, {{0, 0, 5, 6}, {10, 8, 42, 44}, {15, 40, 63, 63}});
   Ramp(pal, kViolet, 16, {{0, 8, 3, 14}, {10, 38, 20, 50}, {15, 60, 50, 63}});
   Ramp(pal, kGrey, 32, {{0, 2, 2, 2}, {31, 63, 63, 63}});
+  // Two entries inside the ramps are the programs' own and no picture uses them (Shade passes them by):
+  // everything that blocks on the map overlay, a cool grey apart from every pick-up mark and from the view's
+  // dark floors; and the frame-rate text, a pure green that no sky comes near.
+  Entry(pal, kMapOverlayBlocked, 38, 40, 46);
+  Entry(pal, kFpsText, 0, 63, 0);
   return pal;
 }
 
@@ -72,10 +78,15 @@ int RampLength(int ramp) {
   return 16;
 }
 
+bool Reserved(int index) { return index == kMapOverlayBlocked || index == kFpsText; }
+
 uint8_t Shade(int ramp, double level) {
   const int n = RampLength(ramp);
-  int k = int(std::lround(std::clamp(level, 0.0, 1.0) * (n - 1)));
+  const double at = std::clamp(level, 0.0, 1.0) * (n - 1);
+  int k = int(std::lround(at));
   if (ramp == kFire) k = n - 1 - k;
+  // A reserved entry gives way to the neighbour on the side the level leans to.
+  if (Reserved(ramp + k)) k += (ramp == kFire) == (at < std::round(at)) ? 1 : -1;
   return uint8_t(ramp + k);
 }
 

@@ -42,13 +42,16 @@ double Fr(double x, double y, int period, int seed, int octaves = 4) {
   return TileFractal(x * period / 64.0, y * period / 64.0, period, period, octaves, seed);
 }
 
+// The level compiler lays a textured wall as strips a third of a cell wide and a whole cell high, each
+// holding the texture once: across, a texel is a third as wide in the world as it is high, so the patterns
+// of walls are drawn three times as wide as they should look (one brick to a row, one stone block).
 Canvas Brick() {
   return Bake([](int x, int y) {
     Texel t;
     const int row = y / 8;
-    const int bx = (x + (row % 2) * 8) % 64;
-    const int brick = bx / 16 + 4 * row;
-    const bool mortar = y % 8 == 7 || bx % 16 == 15;
+    const int bx = (x + (row % 2) * 32) % 64;
+    const int brick = row;
+    const bool mortar = y % 8 == 7 || bx >= 61;
     const double grain = Fr(x, y, 16, 3);
     if (mortar) {
       t.ramp = kStone;
@@ -58,7 +61,7 @@ Canvas Brick() {
       t.ramp = kBrick;
       t.level = 0.45 + 0.2 * (Hash(brick, 1, 8) - 0.5) + 0.25 * (grain - 0.5);
       t.height = 1.0 + 0.3 * grain;
-      if (y % 8 == 0 || bx % 16 == 0) t.height = 0.6;
+      if (y % 8 == 0 || bx <= 2) t.height = 0.6;
     }
     return t;
   });
@@ -67,7 +70,7 @@ Canvas Brick() {
 Canvas Stone() {
   // Rows of blocks of uneven width, each row its own height.
   static const int rowTop[] = {0, 14, 30, 44, 64};
-  static const int cuts[4][4] = {{0, 20, 42, 64}, {10, 34, 52, 74}, {0, 26, 40, 64}, {14, 30, 56, 78}};
+  static const int cuts[4][3] = {{0, 64, 128}, {34, 98, 162}, {14, 78, 142}, {48, 112, 176}};
   return Bake([](int x, int y) {
     Texel t;
     int row = 0;
@@ -75,9 +78,9 @@ Canvas Stone() {
     int block = 0;
     int xx = x;
     if (xx < cuts[row][0]) xx += 64;
-    while (block < 2 && xx >= cuts[row][block + 1]) ++block;
+    while (block < 1 && xx >= cuts[row][block + 1]) ++block;
     const int left = cuts[row][block], right = cuts[row][block + 1];
-    const int dEdge = std::min({xx - left, right - 1 - xx, y - rowTop[row], rowTop[row + 1] - 1 - y});
+    const int dEdge = std::min({(xx - left) / 3, (right - 1 - xx) / 3, y - rowTop[row], rowTop[row + 1] - 1 - y});
     const double n = Fr(x, y, 16, 11);
     t.ramp = kStone;
     if (dEdge <= 0) {
@@ -95,20 +98,21 @@ Canvas Metal() {
   return Bake([](int x, int y) {
     Texel t;
     t.ramp = kSteel;
-    const int px = x % 32, py = y % 32;
+    const int px = x, py = y % 32;
     const double n = Fr(x, y, 8, 41, 3);
     const double scratch = Hash(x / 2, (y + x / 3) % 64, 5) > 0.985 ? -0.12 : 0.0;
-    t.level = 0.5 + 0.12 * (n - 0.5) + scratch + 0.06 * ((x / 32 + y / 32) % 2);
+    t.level = 0.5 + 0.12 * (n - 0.5) + scratch + 0.06 * ((y / 32) % 2);
     t.height = 1.0;
-    if (px == 0 || py == 0) {
+    if (px <= 1 || py == 0) {
       t.height = 0.0;
       t.level = 0.2;
-    } else if (px == 1 || py == 1 || px == 31 || py == 31) {
+    } else if (px <= 4 || py == 1 || px >= 60 || py == 31) {
       t.height = 0.5;
     }
     for (int cy : {4, 27})
-      for (int cx : {4, 27}) {
-        const int d2 = (px - cx) * (px - cx) + (py - cy) * (py - cy);
+      for (int cx : {12, 52}) {
+        const double dx = (px - cx) / 3.0;
+        const double d2 = dx * dx + (py - cy) * (py - cy);
         if (d2 <= 3) {
           t.height = 2.0 - d2 * 0.4;
           t.level = 0.55;
@@ -122,20 +126,20 @@ Canvas Wood() {
   return Bake([](int x, int y) {
     Texel t;
     t.ramp = kWood;
-    const int plank = x / 16, px = x % 16;
+    const int plank = x / 32, px = x % 32;
     const double off = Hash(plank, 0, 13) * 64;
     const double w = Fr(x * 0.5, y + off, 8, 15, 3);
-    const double grain = std::sin((px + 6 * w) * 1.6 + plank) * 0.5 + 0.5;
+    const double grain = std::sin((px / 2.0 + 6 * w) * 1.6 + plank) * 0.5 + 0.5;
     t.level = 0.35 + 0.22 * grain + 0.12 * (Hash(plank, 7, 3) - 0.5);
     t.height = 1.0 + 0.2 * grain;
-    if (px == 0) {
+    if (px <= 1) {
       t.height = 0;
       t.level = 0.12;
     }
     const int knotY = int(Hash(plank, 2, 19) * 64);
     const int dy = std::min(std::abs(y - knotY), 64 - std::abs(y - knotY));
-    if (dy * dy + (px - 8) * (px - 8) < 5) t.level -= 0.2;
-    if ((y + int(off)) % 64 == 30 && px > 5 && px < 11) t.level = 0.7;  // nail heads
+    if (dy * dy + (px - 16) * (px - 16) / 4 < 5) t.level -= 0.2;
+    if ((y + int(off)) % 64 == 30 && px > 10 && px < 22) t.level = 0.7;  // nail heads
     return t;
   });
 }
@@ -147,7 +151,7 @@ Canvas Tech() {
     t.level = 0.3 + 0.08 * (Fr(x, y, 8, 71, 3) - 0.5);
     t.height = 1;
     const int py = y % 32;
-    if (py == 0 || x % 64 == 0) {
+    if (py == 0 || x <= 1) {
       t.height = 0;
       t.level = 0.12;
     }
@@ -156,12 +160,12 @@ Canvas Tech() {
       t.level = 0.7 + (py == 7 || py == 8 ? 0.25 : 0);
       t.height = 0.6;
     }
-    if (py >= 14 && py <= 26 && x >= 10 && x <= 30) {  // a small screen
+    if (py >= 14 && py <= 26 && x >= 8 && x <= 42) {  // a small screen
       t.ramp = kGreen;
-      t.level = 0.2 + ((y / 2) % 2 ? 0.1 : 0) + (Hash(x / 3, y / 2, 4) > 0.7 ? 0.35 : 0);
+      t.level = 0.2 + ((y / 2) % 2 ? 0.1 : 0) + (Hash(x / 5, y / 2, 4) > 0.7 ? 0.35 : 0);
       t.height = 0.3;
     }
-    if (py >= 14 && py <= 26 && x >= 38 && x <= 54) {  // vents
+    if (py >= 14 && py <= 26 && x >= 48 && x <= 58) {  // vents
       t.height = (y % 3 == 0) ? 0.2 : 1.0;
       t.level = 0.35;
     }
@@ -199,7 +203,7 @@ Canvas Panel() {
       t.ramp = kSteel;
       t.level = 0.4;
     }
-    if (py == 8 && x % 8 == 4) {
+    if (py == 8 && x % 32 == 16) {
       t.height = 1.6;
       t.ramp = kSteel;
       t.level = 0.6;
@@ -271,14 +275,15 @@ Canvas Grille() {
   return Bake([](int x, int y) {
     Texel t;
     t.ramp = kSteel;
-    const int gx = x % 8, gy = y % 8;
-    const bool bar = gx < 2 || gy < 2;
-    const bool frame = x < 3 || x > 60 || y < 3 || y > 60;
+    // Drawn three times as wide, like the wall textures: a strip a third of a cell wide holds it once.
+    const int gx = x % 16, gy = y % 8;
+    const bool bar = gx < 5 || gy < 2;
+    const bool frame = y < 3 || y > 60;
     if (!bar && !frame) {
       t.hole = true;
       return t;
     }
-    t.height = frame ? 1.5 : 1.0 - 0.3 * (gx == 1 || gy == 1);
+    t.height = frame ? 1.5 : 1.0 - 0.3 * (gx == 2 || gy == 1);
     t.level = frame ? 0.45 : 0.55;
     return t;
   });

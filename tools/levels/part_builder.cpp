@@ -75,23 +75,76 @@ void EmitBox(Mesh& m, int xa, int xb, int za, int zb, int width, const FaceStyle
   EmitFace(m, xb, za, xb, zb, columns(zb - za), 1, kWallHeight, s);   // facing +X
 }
 
+// How a wall face is cut. The renderer maps textures without perspective, and keeps a triangle that reaches
+// behind the eye as long as part of it is in view, its corners behind pulled onto the eye's plane: a wide
+// triangle seen at a slant bends its texture along the diagonal, and one beside the player smears a wedge
+// across the screen. Narrow upright strips keep both small (no strip reaches from behind the eye into the
+// view while the player stands further from its wall than about its width), at the cost of a set-up per strip
+// and frame. A textured strip always holds its whole texture (a corner code names a corner of the
+// texture), so every textured face, see-through ones too, is cut alike, in three strips the textures are
+// drawn for; flat and shaded faces, which have no texture to keep, are cut in four where the player can come
+// close, and stay whole where not.
+struct WallCut {
+  int columns, rows;
+};
+constexpr int kTexturedStrips = 3;
+constexpr int kPlainStrips = 4;
+
+WallCut CutOf(int16_t kind, bool nearPlayer) {
+  if (kind == 0 || kind == 1) return {nearPlayer ? kPlainStrips : 1, 1};
+  return {kTexturedStrips, 1};
+}
+
+// The open cells the player can reach from the start, doors taken as open and exits as walls; a part
+// without a start of its own counts every open cell.
+std::vector<std::vector<bool>> ReachableCells(const PartGrid& g) {
+  std::vector<std::vector<bool>> seen(static_cast<size_t>(g.rows + 2), std::vector<bool>(static_cast<size_t>(g.cols + 2)));
+  auto open = [&](int r, int c) { return g.Open(r, c) || (g.InMap(r, c) && DoorCode(g.At(r, c)) != 0); };
+  std::vector<std::pair<int, int>> todo;
+  for (int r = 1; r <= g.rows; ++r) {
+    for (int c = 1; c <= g.cols; ++c) {
+      const bool start = g.startR == 0 ? open(r, c) : (r == g.startR && c == g.startC);
+      if (start) {
+        seen[static_cast<size_t>(r)][static_cast<size_t>(c)] = true;
+        todo.emplace_back(r, c);
+      }
+    }
+  }
+  while (!todo.empty()) {
+    const auto [r, c] = todo.back();
+    todo.pop_back();
+    const int step[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const auto& d : step) {
+      const int nr = r + d[0], nc = c + d[1];
+      if (!open(nr, nc) || seen[static_cast<size_t>(nr)][static_cast<size_t>(nc)]) continue;
+      seen[static_cast<size_t>(nr)][static_cast<size_t>(nc)] = true;
+      todo.emplace_back(nr, nc);
+    }
+  }
+  return seen;
+}
+
 }  // namespace
 
 void BuildGeometry(const PartGrid& g, CompiledPart& out) {
   const PartSource& s = *g.source;
   Mesh world{&out.worldVertices, &out.worldTriangles, {}};
+  const std::vector<std::vector<bool>> reachable = ReachableCells(g);
   for (int r = 1; r <= g.rows; ++r) {
     for (int c = 1; c <= g.cols; ++c) {
       const CellLook look = LookOf(g.At(r, c));
       if (!look.solid) continue;
       const FaceStyle style{look.kind, s.flatColour, s.shadeTop, s.shadeBottom};
-      // Every face of a cell is one quad: every triangle costs its transform, test and set-up each frame,
-      // and a see-through one a whole-layer copy besides.
       const int x0 = CellLeft(c), x1 = x0 + 100, z0 = CellBottom(r, g.rows), z1 = z0 + 100;
-      if (g.Open(r - 1, c)) EmitFace(world, x1, z1, x0, z1, 1, 1, kWallHeight, style);
-      if (g.Open(r + 1, c)) EmitFace(world, x0, z0, x1, z0, 1, 1, kWallHeight, style);
-      if (g.Open(r, c - 1)) EmitFace(world, x0, z1, x0, z0, 1, 1, kWallHeight, style);
-      if (g.Open(r, c + 1)) EmitFace(world, x1, z0, x1, z1, 1, 1, kWallHeight, style);
+      auto face = [&](int dr, int dc, int ax, int az, int bx, int bz) {
+        if (!g.Open(r + dr, c + dc)) return;
+        const WallCut cut = CutOf(look.kind, reachable[static_cast<size_t>(r + dr)][static_cast<size_t>(c + dc)]);
+        EmitFace(world, ax, az, bx, bz, cut.columns, cut.rows, kWallHeight, style);
+      };
+      face(-1, 0, x1, z1, x0, z1);
+      face(1, 0, x0, z0, x1, z0);
+      face(0, -1, x0, z1, x0, z0);
+      face(0, 1, x1, z0, x1, z1);
     }
   }
 
