@@ -369,11 +369,26 @@ void DrawEnemySheet(SheetBuilder& sheet, int kind) {
   add("die 3", 20, d3, 12);
   add("die 4", 22, d4, 14);
   add("body", 24, body, 18);
-  for (const State& s : states) {
+  // The renderer puts every picture's left edge h/2 left of the enemy's position, whatever its width, so a
+  // figure centred on that position in each picture would stand in the same place in every frame; but the
+  // narrow pictures (aim and fire, 4/7 of h) have no room right of it for a whole figure, which the
+  // renderer then drew further left than in the wide ones: the enemy hopped sideways as it took aim. So
+  // every frame in which it stands (stand, walk, aim, fire, hurt) places the figure as far right of the
+  // left edge as the narrowest of them allows; the falls keep the whole position.
+  const size_t standing = 7;  // stand, three walks, aim, fire, hurt
+  double anchor = 0.5;
+  for (size_t i = 0; i < standing && i < states.size(); ++i) {
+    const State& s = states[i];
+    const double unitsPerPixel = 57 * s.factor / s.rect.W();
+    const double half = st.sheetHalfWidth / unitsPerPixel;
+    anchor = std::min(anchor, (s.rect.W() - half - 1.0) / s.rect.W() * s.factor);
+  }
+  for (size_t i = 0; i < states.size(); ++i) {
+    const State& s = states[i];
     SpritePut put;
     put.worldHeight = 57;
     put.widthFactor = s.factor;
-    put.centre = 0.5;
+    put.centre = i < standing ? anchor : 0.5;
     put.halfWidth = std::max(st.sheetHalfWidth, 28 * std::sin(s.pose.fall * kDeg));
     put.elevation = s.elevation;
     const Scene scene = Figure(st, s.pose);
