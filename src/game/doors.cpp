@@ -231,14 +231,7 @@ void CheckLevelEnd() {
 
   for (int16_t voice = 1; voice <= 6; ++voice) StopVoice(voice);
   Sound(20, 1);
-  game.forwardSpeed = 0;
-  game.strafeSpeed = 0;
-  game.quickTurnFrames = 0;
-  game.wireframeOn = 0;
-  for (int16_t d = 20; d <= 23; ++d) {
-    game.doorCounter[d] = 0;
-    game.doorOpen[d] = 0;
-  }
+  StopMotionAndDoors();
   WaitRetrace(80);
   ClearLayer(0);
   ClearLayer(1);

@@ -19,14 +19,7 @@ void PlayerDied() {
   LoadBsaveData("DATA\\mainpal.dat", game.palette);
   SetPalette(game.palette.data());
 
-  game.forwardSpeed = 0;
-  game.strafeSpeed = 0;
-  game.quickTurnFrames = 0;
-  game.wireframeOn = 0;
-  for (int door = 20; door <= 23; ++door) {
-    game.doorCounter[door] = 0;
-    game.doorOpen[door] = 0;
-  }
+  StopMotionAndDoors();
 
   // The slot saved last (slot 1 if none was saved in this run); without a game in it the level starts over.
   RestoreAfterDeath(game.restoreSlot);

@@ -28,6 +28,17 @@ void ResetGameState() {
   game.restoreSlot = 1;
 }
 
+void StopMotionAndDoors() {
+  game.forwardSpeed = 0;
+  game.strafeSpeed = 0;
+  game.quickTurnFrames = 0;
+  game.wireframeOn = 0;
+  for (size_t door = 20; door <= 23; ++door) {
+    game.doorCounter[door] = 0;
+    game.doorOpen[door] = 0;
+  }
+}
+
 // The fifteen blocks in their allocation order, sizes in kilobytes; then the five textures of 6 KB.
 namespace {
 struct BlockSize16 {

@@ -108,6 +108,10 @@ extern GameState game;
 // buffers' addresses and commandLine are kept: start-up has already filled them.
 void ResetGameState();
 
+// The player stops and the doors go idle where they stand (the end of a level, the death, a restore):
+// forwardSpeed, strafeSpeed, quickTurnFrames and wireframeOn 0, doorCounter and doorOpen of 20..23 0.
+void StopMotionAndDoors();
+
 // Allocates the fifteen extended-memory blocks in their order and sizes into the handles of state
 // (start-up step 11; the results are not examined).
 void AllocateGameMemory(GameState& state);

@@ -112,14 +112,7 @@ Slot ReadSlot(int16_t slot, SavedWords& w) {
 
 // Speeds, the wireframe, the doors and the weapon animations stop on every restore.
 void StopMotion() {
-  game.forwardSpeed = 0;
-  game.strafeSpeed = 0;
-  game.quickTurnFrames = 0;
-  game.wireframeOn = 0;
-  for (int door = 20; door <= 23; ++door) {
-    game.doorCounter[door] = 0;
-    game.doorOpen[door] = 0;
-  }
+  StopMotionAndDoors();
   for (int i = 1; i <= 3; ++i) game.weaponAnim[i] = 0;
 }
 
