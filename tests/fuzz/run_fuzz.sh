@@ -7,7 +7,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 out=${BRASK_FUZZ_DIR:-$root/build-fuzz}
-readers=(bsave bmp pcx wav fli bsave_data fields part script)
+readers=(bsave bmp pcx wav fli bsave_data media_tool fields part script)
 total=${BRASK_FUZZ_TOTAL_SECONDS:-60}
 seconds=${BRASK_FUZZ_SECONDS:-$(( total / ${#readers[@]} > 0 ? total / ${#readers[@]} : 1 ))}
 
@@ -50,12 +50,16 @@ objects compiler tools/levels/level_compiler.cpp tools/levels/level_geometry.cpp
   tools/levels/part_builder.cpp tools/levels/part_checks.cpp tools/levels/part_parser.cpp tools/levels/part_starts.cpp
 objects script src/platform/harness_script.cpp src/platform/record_script.cpp
 objects saves src/world/saved_game_file.cpp
+objects tool tools/media/media_tool.cpp tools/media/media_info.cpp tools/media/media_convert.cpp tools/media/media_fli_tool.cpp
 
 "$cxx" "${flags[@]}" "$root/tests/fuzz/make_seeds.cpp" "${media[@]}" "${fields[@]}" -o "$out/make_seeds"
 rm -rf "$out/seeds"
 "$out/make_seeds" "$out/seeds"
 mkdir -p "$out/seeds/part"
 cp "$root"/content/levels/level*.txt "$out/seeds/part/"
+# brask-media's verbs start from every kind of file the game reads.
+mkdir -p "$out/seeds/media_tool"
+for kind in bsave bmp pcx wav fli; do cp "$out"/seeds/$kind/* "$out/seeds/media_tool/" 2>/dev/null || true; done
 # The data containers start from the BSAVE seeds and a saved game of slot 1.
 mkdir -p "$out/seeds/bsave_data"
 cp "$out"/seeds/bsave/* "$out/seeds/bsave_data/" 2>/dev/null || true
@@ -69,6 +73,7 @@ for reader in "${readers[@]}"; do
     part) linked=("${compiler[@]}" "${fields[@]}") ;;
     script) linked=("${script[@]}") ;;
     bsave_data) linked=("${media[@]}" "${saves[@]}") ;;
+    media_tool) linked=("${media[@]}" "${tool[@]}") ;;
     *) linked=("${media[@]}") ;;
   esac
   "$cxx" "${flags[@]}" -fsanitize=fuzzer "$root/tests/fuzz/fuzz_$reader.cpp" "${linked[@]}" -o "$out/fuzz_$reader"
