@@ -125,7 +125,7 @@ def inside(x, z, box):
     return x0 - 50 <= x <= x1 + 50 and z0 - 50 <= z <= z1 + 50
 
 
-def fight(box, shots=40):
+def fight(box, shots=40, near_enough=1e9):
     """Shoots the live enemies inside the box of cells (top, left, bottom, right), nearest first, re-aiming
     before every shot."""
     for _ in range(shots):
@@ -134,8 +134,11 @@ def fight(box, shots=40):
         near = [n for n in near if inside(n[2], n[3], box)]
         if not near:
             return s
-        _, i, x, z = min(near)
+        d, i, x, z = min(near)
         turn_to(heading(s, x, z))
+        if d > near_enough:
+            idle(6)   # a shot from afar does little: let it come closer
+            continue
         tap("Ctrl", 7)
     return probe()
 
