@@ -67,6 +67,21 @@ printf '\xfd\0\0\0\0\x50\0' >"$out/seeds/bsave_data/save1.dat"
 head -c 80 /dev/zero | tr '\0' '\1' >>"$out/seeds/bsave_data/save1.dat"
 
 status=0
+# Runs build-fuzz/fuzz_NAME for its share of the time over its corpus and seeds; a finding fails the run.
+run_target() {
+  local name=$1
+  mkdir -p "$out/corpus/$name"
+  echo "run_fuzz.sh: $name for ${seconds}s"
+  if ! "$out/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -print_final_stats=1 \
+      -artifact_prefix="$out/findings/$name-" "$out/corpus/$name" "$out/seeds/$name" \
+      >"$out/$name.log" 2>&1; then
+    echo "run_fuzz.sh: $name FOUND A FAULT (see $out/$name.log and $out/findings/)"
+    tail -n 30 "$out/$name.log"
+    status=1
+  else
+    grep -E "stat::number_of_executed_units" "$out/$name.log" | sed "s/^/run_fuzz.sh: $name /" || true
+  fi
+}
 for reader in "${readers[@]}"; do
   case $reader in
     fields) linked=("${fields[@]}") ;;
@@ -77,17 +92,7 @@ for reader in "${readers[@]}"; do
     *) linked=("${media[@]}") ;;
   esac
   "$cxx" "${flags[@]}" -fsanitize=fuzzer "$root/tests/fuzz/fuzz_$reader.cpp" "${linked[@]}" -o "$out/fuzz_$reader"
-  mkdir -p "$out/corpus/$reader"
-  echo "run_fuzz.sh: $reader for ${seconds}s"
-  if ! "$out/fuzz_$reader" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -print_final_stats=1 \
-      -artifact_prefix="$out/findings/$reader-" "$out/corpus/$reader" "$out/seeds/$reader" \
-      >"$out/$reader.log" 2>&1; then
-    echo "run_fuzz.sh: $reader FOUND A FAULT (see $out/$reader.log and $out/findings/)"
-    tail -n 30 "$out/$reader.log"
-    status=1
-  else
-    grep -E "stat::number_of_executed_units" "$out/$reader.log" | sed "s/^/run_fuzz.sh: $reader /" || true
-  fi
+  run_target "$reader"
 done
 
 # The settings file: our reader over inih, with SDL's key names.
@@ -107,15 +112,6 @@ if pkg-config --exists sdl2 inih; then
   mkdir -p "$out/corpus/settings" "$out/seeds/settings"
   printf '[window]\nwidth = 640\nscale = smooth\n[keys]\npreset = wasd\nW = Up\n[pad]\na = Ctrl\n' \
     >"$out/seeds/settings/edited.ini"
-  echo "run_fuzz.sh: settings for ${seconds}s"
-  if ! "$out/fuzz_settings" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -print_final_stats=1 \
-      -artifact_prefix="$out/findings/settings-" "$out/corpus/settings" "$out/seeds/settings" \
-      >"$out/settings.log" 2>&1; then
-    echo "run_fuzz.sh: settings FOUND A FAULT (see $out/settings.log and $out/findings/)"
-    tail -n 30 "$out/settings.log"
-    status=1
-  else
-    grep -E "stat::number_of_executed_units" "$out/settings.log" | sed "s/^/run_fuzz.sh: settings /" || true
-  fi
+  run_target settings
 fi
 exit $status
