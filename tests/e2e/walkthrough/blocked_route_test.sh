@@ -12,7 +12,7 @@ recording=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/game" "$work/levels"
-cp -r "$game_dir/DATA" "$game_dir/brask" "$work/game/"
+cp -r "$game_dir/DATA" "$game_dir/brask" "$game_dir/launcher" "$work/game/"
 cp "$here/../../../content/levels/"*.txt "$work/levels/"
 # Level 1, part 1, row 5 of the grid, column 11: the floor of the hall just past the first door.
 awk 'BEGIN { m = 0 } m && ++r == 5 { $0 = substr($0, 1, 10) "#" substr($0, 12) } /^map$/ { m = 1 } { print }' \

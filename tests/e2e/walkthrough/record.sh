@@ -1,19 +1,30 @@
 #!/usr/bin/env bash
-# Turns the walkthrough's key script (route.py's output) into the recording the test replays:
-#   record.sh GAME_DIR SCRIPT FRAMES OUT.rec
-# State checkpoints every frame; the screen only at the end (BRASK_CHECK_SCREEN=0), so that a change of the
-# walls' triangles that leaves positions and the collision map alone does not break the replay.
+# Records one stage of the walkthrough from its key script (route.py's output) in a work directory that
+# holds a game directory (the programs and DATA), so that a later stage starts from what this one saved:
+#   record.sh WORK_DIR SCRIPT OUT.rec [launcher]
+# With "launcher" the run starts at the launcher, whose NEW GAME starts the game that plays the script; the
+# game ends with the script's last frame (a quit) or by itself (the ending). State checkpoints every frame;
+# the screen only at the end (BRASK_CHECK_SCREEN=0), so that a change of the walls' triangles that leaves
+# positions and the collision map alone does not break the replay.
 set -euo pipefail
-game_dir=$(cd "$1" && pwd)
+work=$(cd "$1" && pwd)
 script=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
-out=$(cd "$(dirname "$4")" && pwd)/$(basename "$4")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$game_dir/DATA" "$work/DATA"
-cp "$game_dir/brask" "$work/brask"
+out=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
+program=${4:-brask}
+frames=$(sed -n 's/^# frames: //p' "$script")
+[ -n "$frames" ] || { echo "$script: no '# frames: N' line"; exit 2; }
+played=$(mktemp)
+trap 'rm -f "$played"' EXIT
+{
+  # The launcher: its intro, then NEW GAME (the first entry) picked with Enter held.
+  [ "$program" = launcher ] && printf '%s\n' "0ms down Enter" "f1.1 exec brask.exe NOSFX"
+  grep -v '^#' "$script"
+  echo "f$((frames + 15)) quit"
+} > "$played"
 cd "$work"
-env -u BLASTER -u BRASK_WARP -u BRASK_SET BRASK_VIDEO=headless BRASK_SEED=7 BRASK_SCRIPT="$script" \
-  BRASK_FRAMES="$3" BRASK_CHECK=1 BRASK_CHECK_SCREEN=0 BRASK_RECORD="$out" BRASK_DUMP="$work/out" ./brask NOSFX
+env -u BLASTER -u BRASK_WARP -u BRASK_SET -u BRASK_FRAMES -u BRASK_SCRIPT_PART -u BRASK_RECORD_APPEND \
+  -u BRASK_EXEC BRASK_VIDEO=headless BRASK_SEED=7 BRASK_SCRIPT="$played" BRASK_CHECK=1 BRASK_CHECK_SCREEN=0 \
+  BRASK_RECORD="$out" BRASK_DUMP="$work/out" "./$program" NOSFX
 # What the walls' triangles decide is left out of the checkpoints (a value a recording does not name is not
 # checked): the counts and order of faces, the vertex and triangle counts, the door corners, the texture
 # and sprite buffers drawn from them, and the screen.

@@ -1,18 +1,28 @@
 #!/usr/bin/env python3
-"""Writes the walkthrough's key script by playing the game headless step by step.
+"""Writes the key script of one stage of the walkthrough by playing the game headless step by step.
 
 Each step runs brask from the start with the script so far (a few thousand frames take a tenth of a second)
 and reads the state it ends in, then adds the keys that take the player to the next place, face an enemy and
-fire, open a door, take an exit. The route itself is the list at the bottom: cells as (row, column) of the
+fire, open a door, take an exit. The route is a file of steps (stage1.py, ...): cells as (row, column) of the
 map files, counted from 0 at the top left line of the grid.
 
-    route.py GAME_DIR OUT_SCRIPT        # then record it: see README.md in this folder
+A stage after the first starts where the one before left the game directory: START_DIR holds the TEMP and
+SAVES folders of DATA as that stage's recorded run left them (walkthrough.sh passes them on), and the stage
+begins with a restore.
+
+    route.py GAME_DIR STEPS OUT_SCRIPT [START_DIR]     # walkthrough.sh runs it: see README.md here
 """
-import json, math, os, subprocess, sys, tempfile
+import json, math, os, shutil, subprocess, sys, tempfile
 
 GAME = os.path.abspath(sys.argv[1])
-OUT = sys.argv[2]
+STEPS = os.path.abspath(sys.argv[2])
+OUT = sys.argv[3]
+START = os.path.abspath(sys.argv[4]) if len(sys.argv) > 4 else None
 SEED = 7
+# The game runs in a private copy: its saves and sprite state go back to the stage's start before every run.
+SANDBOX = tempfile.mkdtemp(prefix="route-")
+shutil.copytree(os.path.join(GAME, "DATA"), os.path.join(SANDBOX, "DATA"))
+shutil.copy2(os.path.join(GAME, "brask"), SANDBOX)
 ROWS = 24
 events = []      # (frame, line)
 frame = 1        # the next frame a key may go down on
@@ -26,11 +36,22 @@ def cell(r, c):
 
 def script_text(extra=()):
     lines = [f"f{f} {a}" for f, a in sorted(events + list(extra), key=lambda e: e[0])]
-    return "\n".join(lines) + "\n"
+    return "\n".join(lines) + f"\n# frames: {frame}\n"
+
+
+def reset_sandbox():
+    for folder in ("TEMP", "SAVES", "SCREENS"):
+        path = os.path.join(SANDBOX, "DATA", folder)
+        shutil.rmtree(path, ignore_errors=True)
+        if START and os.path.isdir(os.path.join(START, folder)):
+            shutil.copytree(os.path.join(START, folder), path)
+        else:
+            os.mkdir(path)
 
 
 def probe():
     """The state after every key so far, once the game has run to `frame`."""
+    reset_sandbox()
     with tempfile.TemporaryDirectory() as d:
         sp = os.path.join(d, "s.txt")
         open(sp, "w").write(script_text())
@@ -38,7 +59,7 @@ def probe():
                    BRASK_FRAMES=str(frame), BRASK_DUMP=os.path.join(d, "out"))
         for k in ("BLASTER", "BRASK_WARP", "BRASK_SET", "BRASK_RECORD"):
             env.pop(k, None)
-        r = subprocess.run(["./brask", "NOSFX"], cwd=GAME, env=env, capture_output=True, text=True)
+        r = subprocess.run(["./brask", "NOSFX"], cwd=SANDBOX, env=env, capture_output=True, text=True)
         if r.returncode != 0:
             sys.exit(f"brask ended with {r.returncode} at frame {frame}: {r.stdout}{r.stderr}")
         return json.load(open(os.path.join(d, "out", "state.json")))
@@ -194,8 +215,57 @@ def report(tag):
     return s
 
 
+def save(slot):
+    """F1..F4: the game and the part's sprites into the slot (the message stands for 50 retraces)."""
+    tap(f"F{slot}", 2)
+
+
+def restore(slot):
+    """F5..F8: the slot's game back, in whatever level and part it was saved."""
+    before = probe()
+    tap(f"F{slot + 4}", 2)
+    s = probe()
+    if (s["currentLevel"], s["currentPart"], s["cameraX"], s["cameraZ"]) == \
+       (before["currentLevel"], before["currentPart"], before["cameraX"], before["cameraZ"]):
+        give_up(f"the restore of slot {slot} changed nothing")
+    return s
+
+
+def end_level():
+    """Insert with the three keys held: the next level's part 1 (or the ending after the last level)."""
+    s = probe()
+    if [s["keyHeld"][k] for k in "123"] != [1, 1, 1]:
+        give_up(f"Insert without the three keys: {s['keyHeld']}")
+    tap("Insert", 40)
+    return probe()
+
+
+def die(box, frames=3000):
+    """Stands still, without firing, facing the nearest enemy inside the box, until the enemies have killed
+    the player: the death sequence then restores the slot saved last (its health is the sign)."""
+    s = probe()
+    for _ in range(frames // 30):
+        near = [(math.hypot(x - s["cameraX"], z - s["cameraZ"]), x, z) for i, x, z, h in enemies(s)
+                if inside(x, z, box)]
+        if near:
+            turn_to(heading(s, *min(near)[1:]))
+        idle(30)
+        after = probe()
+        if after["health"] > s["health"]:
+            return after
+        s = after
+    give_up("the player did not die")
+
+
+def give_up(why):
+    report("stuck")
+    open(OUT, "w").write(script_text())
+    sys.exit(f"{why} at frame {frame}")
+
+
 # The route ------------------------------------------------------------------------------------------------
-exec(open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "route_steps.py")).read())
+exec(open(STEPS).read())
 
 open(OUT, "w").write(script_text())
 print(f"{OUT}: {len(events)} events, {frame} frames", file=sys.stderr)
+shutil.rmtree(SANDBOX, ignore_errors=True)
