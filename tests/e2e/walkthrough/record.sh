@@ -16,8 +16,10 @@ frames=$(sed -n 's/^# frames: //p' "$script")
 played=$(mktemp)
 trap 'rm -f "$played"' EXIT
 {
-  # The launcher: its intro, then NEW GAME (the first entry) picked with Enter held.
-  [ "$program" = launcher ] && printf '%s\n' "0ms down Enter" "f1.1 exec brask.exe NOSFX"
+  # The launcher: the logo and the title each skipped with Space after a while, the menu's selection down to
+  # CREDITS and back, and NEW GAME picked with Enter; the game's keys follow its exec line.
+  [ "$program" = launcher ] && printf '%s\n' "1500ms tap Space" "4000ms tap Space" "f20 down Down" "f21 up Down" \
+    "f40 down Up" "f41 up Up" "f60 tap Enter" "f61 exec brask.exe NOSFX"
   grep -v '^#' "$script"
   echo "f$((frames + 15)) quit"
 } > "$played"
