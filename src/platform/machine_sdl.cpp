@@ -2,6 +2,9 @@
 // and an audio device fed by the kit's mixer.
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -240,9 +243,39 @@ bool SilentCard(const char* why) {
   return true;
 }
 
+// The sound library under SDL writes its own lines to stderr while it looks for a device (a machine without
+// one gets eight lines of "ALSA lib ..."); SDL's error text says what matters, in our one line. Standard
+// error goes to /dev/null while the device is looked for and opened, and comes back after.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 bool OpenAudio(int rate) {
   CloseAudio();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SilentCard(SDL_GetError());
+  std::string why;
+  {
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) why = SDL_GetError();
+  }
+  if (!why.empty()) return SilentCard(why.c_str());
   SDL_AudioSpec want;
   SDL_zero(want);
   want.freq = rate;
@@ -251,9 +284,12 @@ bool OpenAudio(int rate) {
   want.samples = 512;
   want.callback = AudioCallback;
   SDL_AudioSpec have;
-  sdl.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  {
+    QuietStderr quiet;
+    sdl.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  }
   if (sdl.audio == 0) {
-    const std::string why = SDL_GetError();
+    why = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return SilentCard(why.c_str());
   }
