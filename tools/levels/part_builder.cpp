@@ -1,5 +1,6 @@
 // A parsed part turned into its eight files: wall faces on the squares of solid cells, door slabs in
 // their strips, sprites where the collision map marks them, the map, the triggers and the ini groups.
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -31,6 +32,25 @@ struct FaceStyle {
   int16_t kind;
   int16_t flat, top, bottom;
 };
+
+// Flat and shaded walls take their light from the north-west, so that two sides of a block seen at once
+// differ: a face looking north keeps the part's colours, west two steps darker, east four, south six, each
+// within the colour's ramp of the palette (its darkest entry at most) and past the two entries the programs
+// keep for themselves. Colours below the ramps (the marks, the messages) stay as given.
+constexpr int kNorthLight = 0, kWestLight = -2, kEastLight = -4, kSouthLight = -6;
+
+int16_t Lit(int16_t colour, int step) {
+  if (colour < 32 || step == 0) return colour;
+  const int first = colour >= 224 ? 224 : 32 + (colour - 32) / 16 * 16;
+  int lit = std::max(first, colour + step);
+  if (lit == 201 || lit == 222) lit = lit - 1 >= first ? lit - 1 : lit + 1;
+  return static_cast<int16_t>(lit);
+}
+
+FaceStyle LitStyle(const FaceStyle& s, int step) {
+  if (s.kind != 0 && s.kind != 1) return s;
+  return {s.kind, Lit(s.flat, step), Lit(s.top, step), Lit(s.bottom, step)};
+}
 
 int16_t ShadeAt(const FaceStyle& s, int y) {
   return static_cast<int16_t>(s.bottom + ((s.top - s.bottom) * y + (y >= 0 ? 50 : -50)) / kWallHeight);
@@ -136,15 +156,15 @@ void BuildGeometry(const PartGrid& g, CompiledPart& out) {
       if (!look.solid) continue;
       const FaceStyle style{look.kind, s.flatColour, s.shadeTop, s.shadeBottom};
       const int x0 = CellLeft(c), x1 = x0 + 100, z0 = CellBottom(r, g.rows), z1 = z0 + 100;
-      auto face = [&](int dr, int dc, int ax, int az, int bx, int bz) {
+      auto face = [&](int dr, int dc, int light, int ax, int az, int bx, int bz) {
         if (!g.Open(r + dr, c + dc)) return;
         const WallCut cut = CutOf(look.kind, reachable[static_cast<size_t>(r + dr)][static_cast<size_t>(c + dc)]);
-        EmitFace(world, ax, az, bx, bz, cut.columns, cut.rows, kWallHeight, style);
+        EmitFace(world, ax, az, bx, bz, cut.columns, cut.rows, kWallHeight, LitStyle(style, light));
       };
-      face(-1, 0, x1, z1, x0, z1);
-      face(1, 0, x0, z0, x1, z0);
-      face(0, -1, x0, z1, x0, z0);
-      face(0, 1, x1, z0, x1, z1);
+      face(-1, 0, kNorthLight, x1, z1, x0, z1);
+      face(1, 0, kSouthLight, x0, z0, x1, z0);
+      face(0, -1, kWestLight, x0, z1, x0, z0);
+      face(0, 1, kEastLight, x1, z0, x1, z1);
     }
   }
 
