@@ -167,6 +167,9 @@ def fight(box, shots=40, near_enough=1e9):
         near = [n for n in near if inside(n[2], n[3], box)]
         if not near:
             return s
+        if s["currentWeapon"] > 1 and s["ammo"][str(s["currentWeapon"])] == 0:
+            tap("1", 2)   # out of rounds for this weapon: the pistol
+            s = probe()
         d, i, x, z = min(near)
         turn_to(heading(s, x, z))
         if d > near_enough:

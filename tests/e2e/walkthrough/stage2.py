@@ -2,7 +2,7 @@
 restore(1)
 report("restored")
 
-# Level 2, part 1: the north cave (its enemy, the supply pack), south through the door into the west cave
+# Level 2, part 1: the north cave (its enemy, the pistol rounds, the supply pack), south through the door into the west cave
 # (key x), east through the door into the rifle's cave and back, then the exit east.
 fight((1, 1, 8, 17), 80, 450)
 path((2, 8), (2, 16))
@@ -55,6 +55,8 @@ report("restored after death")
 # Back at the door with the health of the save: open it again and fight the lower room with the rifle.
 turn_to(180)
 use(40)
+if probe()["doorOpen"]["22"] != 1:
+    give_up("door 2 did not open again after the restore")
 tap("2", 2)
 fight((11, 20, 21, 29), 80, 450)
 report("lower room")
