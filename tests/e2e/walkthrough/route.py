@@ -117,6 +117,18 @@ def goto(r, c, tol=40):
     sys.exit(f"goto({r},{c}) ended at {s['cameraX']},{s['cameraZ']} frame {frame}")
 
 
+def walk_into(r, c):
+    """Walks straight at the middle of cell (r, c), a closed door or a wall, until it stops the player: a
+    narrow gap between two walls' corners, where goto's tolerance may leave the player on a corner, is
+    entered square this way."""
+    s = probe()
+    tx, tz = cell(r, c)
+    turn_to(heading(s, tx, tz))
+    hold("Up", max(1, round(math.hypot(tx - s["cameraX"], tz - s["cameraZ"]) / 12)))
+    idle(12)
+    return probe()
+
+
 def path(*cells):
     for rc in cells:
         goto(*rc)
@@ -155,12 +167,15 @@ def fight(box, shots=40, near_enough=1e9):
         near = [n for n in near if inside(n[2], n[3], box)]
         if not near:
             return s
+        if s["currentWeapon"] > 1 and s["ammo"][str(s["currentWeapon"])] == 0:
+            tap("1", 2)   # out of rounds for this weapon: the pistol
+            s = probe()
         d, i, x, z = min(near)
         turn_to(heading(s, x, z))
         if d > near_enough:
             idle(6)   # a shot from afar does little: let it come closer
             continue
-        tap("Ctrl", 7)
+        tap("Ctrl", 10 if s["currentWeapon"] == 2 else 7)   # the rifle fires every 9 frames
     return probe()
 
 
@@ -168,11 +183,18 @@ def open_door(r, c, yaw, code, box=None):
     """Stands in the cell on this side of the door, faces it, and uses it until it moves; then fights
     what waits behind it, inside the box."""
     goto(r, c)
+    # A door left open earlier may close in the player's face: let it close first (it cannot be reopened
+    # before it is shut), then open it afresh.
+    for _ in range(12):
+        s = probe()
+        if s["doorCounter"][str(code)] == 0 and s["doorOpen"][str(code)] == 0:
+            break
+        idle(30)
     for _ in range(3):
         turn_to(yaw)
         tap("Space", 2)
         s = probe()
-        if s["doorCounter"][str(code)] != 0 or s["doorOpen"][str(code)] != 0:
+        if s["doorCounter"][str(code)] > 0 or s["doorOpen"][str(code)] != 0:
             if box:
                 fight(box)
             idle(40)
