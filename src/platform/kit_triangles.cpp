@@ -30,8 +30,14 @@ struct Span {
   int32_t leftA, rightA, leftB, rightB;
 };
 
-// (delta * 65536) div d, truncating toward zero.
-inline int64_t FixedQuotient(int32_t delta, int64_t d) { return (int64_t{delta} * 65536) / d; }
+// (delta * 65536) div d, truncating toward zero. Nearly always both fit in 32 bits (a texture coordinate or a
+// colour over a span on the screen), and the narrower division gives the same quotient sooner.
+inline int64_t FixedQuotient(int32_t delta, int64_t d) {
+  if (delta > -32768 && delta < 32768 && d > 0 && d <= INT32_MAX) {
+    return (delta * 65536) / static_cast<int32_t>(d);
+  }
+  return (int64_t{delta} * 65536) / d;
+}
 
 // Step of an edge walk in 16.16: ((to - from) * 65536) div rows, truncating toward zero.
 inline int64_t EdgeStep(int32_t from, int32_t to, int32_t rows) {
@@ -471,7 +477,8 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
   const Corner c1{x1, y1, u1, v1}, c2{x2, y2, u2, v2}, c3{x3, y3, u3, v3};
   // A row whose free pixels are split (seen through a grille, around a sprite) is textured once from its
   // first free pixel to its last into a row of its own, and the free pixels are taken from there.
-  std::array<uint8_t, kLayerWidth> laidOut{};
+  // Only the columns just textured are read back, so the row is not cleared for each face.
+  static std::array<uint8_t, kLayerWidth> laidOut{};
   if (!seeThrough) {
     Rasterise<2>(c1, c2, c3, [&](int32_t y, const Span& s) {
       int32_t x0, xEnd, first, last;
