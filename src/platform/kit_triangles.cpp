@@ -192,6 +192,9 @@ inline __m128i Ramp(uint32_t value, uint32_t step) {
 }
 #endif
 
+// Spans shorter than this are textured a pixel at a time.
+constexpr int32_t kShortSpan = 8;
+
 // One textured span: every texel written, colour 0 included; u and v wrap at 64, texel 64 v + u.
 // Eight pixels at a time the texel numbers are worked out together, u and v in four lanes each of 16.16,
 // then the texels are fetched one by one; the last group stores only the pixels the span still has.
@@ -380,6 +383,15 @@ template <int kPairs>
 
 void TexturedSpan(uint8_t* __restrict out, int32_t count, const uint8_t* __restrict texels, uint32_t u,
                   uint32_t du, uint32_t v, uint32_t dv) {
+  // Far walls are mostly spans of a few pixels, which cost less one by one than the groups take to set up.
+  if (count < kShortSpan) {
+    for (int32_t i = 0; i < count; ++i) {
+      out[i] = texels[((v >> 10) & (63u << 6)) | ((u >> 16) & 63u)];
+      u += du;
+      v += dv;
+    }
+    return;
+  }
 #if defined(BRASK_WIDE_TEXELS)
   if (kitWideVectors) {
     TexturedSpanWide(out, count, texels, u, du, v, dv);
@@ -483,10 +495,11 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
     Rasterise<2>(c1, c2, c3, [&](int32_t y, const Span& s) {
       int32_t x0, xEnd, first, last;
       if (coverage.fullRow[static_cast<size_t>(y)] != 0 || !ClipSpan(s, x0, xEnd)) return;
-      if (!FreeBounds(coverage, y, x0, xEnd, first, last)) return;  // final there already
+      bool whole = false;
+      if (!FreeBounds(coverage, y, x0, xEnd, first, last, &whole)) return;  // final there already
       uint8_t* row = pixels + y * kLayerWidth;
       const Across u = AcrossSpan(s.leftA, s.rightA, s, first), v = AcrossSpan(s.leftB, s.rightB, s, first);
-      if (RunFree(coverage, y, first, last)) {
+      if (whole) {
         TexturedSpan(row + first, last - first + 1, texels, u.value, u.step, v.value, v.step);
         CoverRun(coverage, y, first, last);
         return;
