@@ -2,6 +2,9 @@
 // movement probes and the wall slide, and shown over the view as the map.
 #include "game/collision_map.h"
 
+#include <cstring>
+#include <vector>
+
 #include "platform/arith.h"
 #include "platform/kit.h"
 #include "platform/xms.h"
@@ -30,6 +33,36 @@ void DrawCells() {
       }
     }
   }
+}
+
+// The cells as last drawn, with the map they were drawn from. Enemies looking for their way redraw the map
+// several times a frame while the cells rarely change: the same map gives the same pixels, copied.
+struct DrawnCells {
+  int16_t rows = -1, cols = -1;
+  decltype(game.levelMap) map{};
+  std::vector<uint8_t> pixels;
+};
+DrawnCells drawnCells;
+
+bool SameCells() {
+  return !drawnCells.pixels.empty() && drawnCells.rows == game.mapRows && drawnCells.cols == game.mapCols &&
+         drawnCells.map == game.levelMap;
+}
+
+// The layer cleared and the cells drawn on it.
+void RedrawCells() {
+  uint8_t* layer = LayerPixels(kMapLayer);
+  if (layer != nullptr && SameCells()) {
+    std::memcpy(layer, drawnCells.pixels.data(), kLayerBytes);
+    return;
+  }
+  ClearLayer(kMapLayer);
+  DrawCells();
+  if (layer == nullptr) return;
+  drawnCells.rows = game.mapRows;
+  drawnCells.cols = game.mapCols;
+  drawnCells.map = game.levelMap;
+  drawnCells.pixels.assign(layer, layer + kLayerBytes);
 }
 
 void DrawSpriteMark(const int16_t record[7], const int16_t vertex[3]) {
@@ -106,8 +139,7 @@ int16_t MapY(int16_t z) { return MapY(z, game.mapRows); }
 
 void DrawCollisionMap(int16_t x, int16_t y, int16_t mode) {
   if (mode == kRedrawMap) {
-    ClearLayer(kMapLayer);
-    DrawCells();
+    RedrawCells();
     DrawSprites();
     return;
   }

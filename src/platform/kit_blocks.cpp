@@ -102,10 +102,11 @@ void GetBlock(int16_t l, int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::sp
       std::memset(out, 0, rowBytes);
       continue;
     }
+    // A picture cut from the sheet lies wholly on it: no row has edges to clear.
     const auto left = static_cast<size_t>(v.col0), inside = static_cast<size_t>(v.col1 - v.col0 + 1);
-    std::memset(out, 0, left);
+    if (left != 0) std::memset(out, 0, left);
     std::memcpy(out + left, p + (y1 + row) * kLayerWidth + x1 + v.col0, inside);
-    std::memset(out + left + inside, 0, rowBytes - left - inside);
+    if (rowBytes != left + inside) std::memset(out + left + inside, 0, rowBytes - left - inside);
   }
 }
 

@@ -133,6 +133,22 @@ inline void PutPicked(uint8_t* to, const uint8_t* from, uint64_t pick) {
     std::memcpy(to, from, 64);
     return;
   }
+#if defined(__SSE2__)
+  // Sixteen bytes at a time, their bits of pick spread to whole bytes.
+  for (int k = 0; k < 4; ++k) {
+    const auto bits = static_cast<uint32_t>(pick >> (16 * k)) & 0xFFFFu;
+    if (bits == 0) continue;
+    auto* at = reinterpret_cast<__m128i*>(to + 16 * k);
+    const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * k));
+    if (bits == 0xFFFFu) {
+      _mm_storeu_si128(at, source);
+      continue;
+    }
+    const __m128i m = _mm_set_epi64x(static_cast<int64_t>(kPickedBytes[bits >> 8]),
+                                     static_cast<int64_t>(kPickedBytes[bits & 0xFF]));
+    _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(m, source), _mm_andnot_si128(m, _mm_loadu_si128(at))));
+  }
+#else
   for (int k = 0; k < 8; ++k) {
     const uint64_t m = kPickedBytes[(pick >> (8 * k)) & 0xFF];
     if (m == 0) continue;
@@ -142,6 +158,7 @@ inline void PutPicked(uint8_t* to, const uint8_t* from, uint64_t pick) {
     d = (d & ~m) | (source & m);
     std::memcpy(to + 8 * k, &d, 8);
   }
+#endif
 }
 
 // Whether the kit paints with AVX-512 (set where the processor has it; UseWideTexels turns it off for the
@@ -168,18 +185,25 @@ inline void PutFree(Coverage& coverage, int y, int x0, int x1, const uint8_t* fr
   SettleRow(coverage, y);
 }
 
-// The first and last free pixels of row y within x0..x1; false when none is free.
-inline bool FreeBounds(const Coverage& coverage, int y, int x0, int x1, int& first, int& last) {
+// The first and last free pixels of row y within x0..x1; false when none is free. whole, when given, says
+// whether every pixel from first to last is free.
+inline bool FreeBounds(const Coverage& coverage, int y, int x0, int x1, int& first, int& last,
+                       bool* whole = nullptr) {
   const uint64_t* bits = coverage.rows[static_cast<size_t>(y)].data();
   const int w0 = x0 >> 6, w1 = x1 >> 6;
   first = -1;
+  bool gap = false;  // a taken pixel between two free ones
   for (int w = w0; w <= w1; ++w) {
     uint64_t free = ~bits[w];
     if (w == w0) free &= ~uint64_t{0} << (x0 & 63);
     if (w == w1) free &= ~uint64_t{0} >> (63 - (x1 & 63));
     if (free == 0) continue;
-    if (first < 0) first = 64 * w + std::countr_zero(free);
+    const int low = std::countr_zero(free);
+    const uint64_t run = free >> low;
+    if ((run & (run + 1)) != 0 || (first >= 0 && 64 * w + low != last + 1)) gap = true;
+    if (first < 0) first = 64 * w + low;
     last = 64 * w + 63 - std::countl_zero(free);
   }
+  if (whole != nullptr) *whole = !gap;
   return first >= 0;
 }

@@ -109,14 +109,41 @@ void DrawLine(int16_t l, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t
   KitTouched(l);
 }
 
+namespace {
+
+// One row of a box. The collision map is redrawn from hundreds of boxes a few pixels wide whenever an enemy
+// looks for its way, and a string store costs more to start than such a row takes: short rows are written
+// as two overlapping words.
+inline void FillRun(uint8_t* out, uint8_t colour, int width) {
+  const uint64_t word = 0x0101010101010101u * colour;
+  if (width >= 8) {
+    if (width > 16) {
+      std::memset(out, colour, static_cast<size_t>(width));
+      return;
+    }
+    std::memcpy(out, &word, 8);
+    std::memcpy(out + width - 8, &word, 8);
+  } else if (width >= 4) {
+    const auto half = static_cast<uint32_t>(word);
+    std::memcpy(out, &half, 4);
+    std::memcpy(out + width - 4, &half, 4);
+  } else {
+    out[0] = colour;
+    out[width - 1] = colour;
+    out[width / 2] = colour;
+  }
+}
+
+}  // namespace
+
 void FillBox(int16_t l, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t c) {
   uint8_t* p = KitLayerFor(l);
   if (p == nullptr) return;
   const int left = std::max<int>(x1, 0), right = std::min<int>(x2, kLayerWidth - 1);
   const int top = std::max<int>(y1, 0), bottom = std::min<int>(y2, kLayerHeight - 1);
   if (left > right || top > bottom) return;
-  for (int row = top; row <= bottom; ++row) {
-    std::memset(p + row * kLayerWidth + left, static_cast<uint8_t>(c), static_cast<size_t>(right - left + 1));
-  }
+  const auto colour = static_cast<uint8_t>(c);
+  const int width = right - left + 1;
+  for (int row = top; row <= bottom; ++row) FillRun(p + row * kLayerWidth + left, colour, width);
   KitTouched(l);
 }

@@ -30,8 +30,14 @@ struct Span {
   int32_t leftA, rightA, leftB, rightB;
 };
 
-// (delta * 65536) div d, truncating toward zero.
-inline int64_t FixedQuotient(int32_t delta, int64_t d) { return (int64_t{delta} * 65536) / d; }
+// (delta * 65536) div d, truncating toward zero. Nearly always both fit in 32 bits (a texture coordinate or a
+// colour over a span on the screen), and the narrower division gives the same quotient sooner.
+inline int64_t FixedQuotient(int32_t delta, int64_t d) {
+  if (delta > -32768 && delta < 32768 && d > 0 && d <= INT32_MAX) {
+    return (delta * 65536) / static_cast<int32_t>(d);
+  }
+  return (int64_t{delta} * 65536) / d;
+}
 
 // Step of an edge walk in 16.16: ((to - from) * 65536) div rows, truncating toward zero.
 inline int64_t EdgeStep(int32_t from, int32_t to, int32_t rows) {
@@ -185,6 +191,9 @@ inline __m128i Ramp(uint32_t value, uint32_t step) {
                        _mm_add_epi32(_mm_and_si128(s, odd), _mm_and_si128(_mm_add_epi32(s, s), high)));
 }
 #endif
+
+// Spans shorter than this are textured a pixel at a time.
+constexpr int32_t kShortSpan = 8;
 
 // One textured span: every texel written, colour 0 included; u and v wrap at 64, texel 64 v + u.
 // Eight pixels at a time the texel numbers are worked out together, u and v in four lanes each of 16.16,
@@ -374,6 +383,15 @@ template <int kPairs>
 
 void TexturedSpan(uint8_t* __restrict out, int32_t count, const uint8_t* __restrict texels, uint32_t u,
                   uint32_t du, uint32_t v, uint32_t dv) {
+  // Far walls are mostly spans of a few pixels, which cost less one by one than the groups take to set up.
+  if (count < kShortSpan) {
+    for (int32_t i = 0; i < count; ++i) {
+      out[i] = texels[((v >> 10) & (63u << 6)) | ((u >> 16) & 63u)];
+      u += du;
+      v += dv;
+    }
+    return;
+  }
 #if defined(BRASK_WIDE_TEXELS)
   if (kitWideVectors) {
     TexturedSpanWide(out, count, texels, u, du, v, dv);
@@ -471,15 +489,17 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
   const Corner c1{x1, y1, u1, v1}, c2{x2, y2, u2, v2}, c3{x3, y3, u3, v3};
   // A row whose free pixels are split (seen through a grille, around a sprite) is textured once from its
   // first free pixel to its last into a row of its own, and the free pixels are taken from there.
-  std::array<uint8_t, kLayerWidth> laidOut{};
+  // Only the columns just textured are read back, so the row is not cleared for each face.
+  static std::array<uint8_t, kLayerWidth> laidOut{};
   if (!seeThrough) {
     Rasterise<2>(c1, c2, c3, [&](int32_t y, const Span& s) {
       int32_t x0, xEnd, first, last;
       if (coverage.fullRow[static_cast<size_t>(y)] != 0 || !ClipSpan(s, x0, xEnd)) return;
-      if (!FreeBounds(coverage, y, x0, xEnd, first, last)) return;  // final there already
+      bool whole = false;
+      if (!FreeBounds(coverage, y, x0, xEnd, first, last, &whole)) return;  // final there already
       uint8_t* row = pixels + y * kLayerWidth;
       const Across u = AcrossSpan(s.leftA, s.rightA, s, first), v = AcrossSpan(s.leftB, s.rightB, s, first);
-      if (RunFree(coverage, y, first, last)) {
+      if (whole) {
         TexturedSpan(row + first, last - first + 1, texels, u.value, u.step, v.value, v.step);
         CoverRun(coverage, y, first, last);
         return;

@@ -3,6 +3,7 @@
 #include "render/projection.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "platform/arith.h"
@@ -28,6 +29,23 @@ inline bool Fits(const Block& b, int64_t offset, uint32_t length) {
   return b.data != nullptr && offset >= 0 && static_cast<uint64_t>(offset) + length <= b.size;
 }
 
+// The screen position of every vertex slot projected in this call: a vertex shared by the faces around it
+// is divided once. A slot is known when its stamp is the call's; the view block does not change in a call.
+struct ProjectedVertex {
+  int16_t x, y;
+};
+constexpr size_t kVertexSlots = 32768 / 8;
+std::array<uint32_t, kVertexSlots> projectedStamp{};
+std::array<ProjectedVertex, kVertexSlots> projected{};
+uint32_t projectionCall = 0;
+
+void StartProjection() {
+  if (++projectionCall == 0) {  // the stamps wrapped: none may pass for this call's
+    projectedStamp.fill(0);
+    projectionCall = 1;
+  }
+}
+
 }  // namespace
 
 void ProjectFaces(int16_t viewBlock, int16_t triangleBlock, int16_t count) {
@@ -42,6 +60,8 @@ void ProjectFaces(int16_t viewBlock, int16_t triangleBlock, int16_t count) {
   const bool everyVertexSlot = Fits(view, 0, 32768 + 6);
   int16_t triangle[7] = {};
   ViewVertex corner[3];
+  int32_t slot[3];  // the vertex slot each corner was read from, or -1 (a corner left from the face before)
+  StartProjection();
   for (int32_t t = 1; t <= count; ++t) {
     const int64_t triangleOffset = 16 * static_cast<int64_t>(t);
     if (allTriangles || Fits(triangles, triangleOffset, 14)) {
@@ -51,8 +71,10 @@ void ProjectFaces(int16_t viewBlock, int16_t triangleBlock, int16_t count) {
 
     for (int c = 0; c < 3; ++c) {
       const int32_t vertexOffset = Wrap16(8 * triangle[c]);  // 16-bit slot arithmetic, as the transform
+      slot[c] = -1;
       if (everyVertexSlot ? vertexOffset >= 0 : Fits(view, vertexOffset, 6)) {
         std::memcpy(&corner[c], view.data + vertexOffset, 6);
+        slot[c] = vertexOffset / 8;
       }
     }
     if (OutsideView(corner)) continue;
@@ -60,8 +82,18 @@ void ProjectFaces(int16_t viewBlock, int16_t triangleBlock, int16_t count) {
     int16_t record[kDrawRecordWords] = {};
     for (int c = 0; c < 3; ++c) {
       corner[c].z = ClampedDepth(corner[c].z);
+      const int32_t at = slot[c];
+      if (at >= 0 && projectedStamp[static_cast<size_t>(at)] == projectionCall) {
+        record[2 * c] = projected[static_cast<size_t>(at)].x;
+        record[2 * c + 1] = projected[static_cast<size_t>(at)].y;
+        continue;
+      }
       record[2 * c] = Wrap16(ScreenX(corner[c].x, corner[c].z));
       record[2 * c + 1] = Wrap16(ScreenY(corner[c].y, corner[c].z));
+      if (at >= 0) {
+        projectedStamp[static_cast<size_t>(at)] = projectionCall;
+        projected[static_cast<size_t>(at)] = ProjectedVertex{record[2 * c], record[2 * c + 1]};
+      }
     }
 
     if (!spritePass) {

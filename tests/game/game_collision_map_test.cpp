@@ -73,6 +73,33 @@ TEST_F(GameplayTest, NeighbouringWallsOverlap) {
   ExpectOnly({22, 18, 37, 26}, 201, "two walls side by side");
 }
 
+// The redraw starts again from the cells as they stand: what was drawn over the map since goes, a cell that
+// changed (a door opened, then closed again) is drawn as it now is.
+TEST_F(GameplayTest, EachRedrawShowsTheCellsAsTheyNowStand) {
+  game.levelMap[3][4] = 1;
+  game.levelMap[3][6] = 20;
+  DrawCollisionMap(0, 0, 2);
+  FillBox(2, 100, 100, 104, 104, 201);  // the player's box, as an enemy looks for its way
+  DrawCollisionMap(0, 0, 2);
+  EXPECT_EQ(GetPixel(2, 102, 102), 0);
+  EXPECT_EQ(GetPixel(2, 25, 20), 201);
+  EXPECT_EQ(GetPixel(2, 36, 19), 201);  // the door's strip
+  game.levelMap[3][6] = 0;              // opened
+  DrawCollisionMap(0, 0, 2);
+  EXPECT_EQ(GetPixel(2, 36, 19), 0);
+  ExpectOnly({22, 18, 31, 26}, 201, "the wall alone");
+  game.levelMap[3][6] = 20;  // closed again
+  DrawCollisionMap(0, 0, 2);
+  EXPECT_EQ(GetPixel(2, 36, 19), 201);
+  game.mapRows = 9;  // another part's size over the same cells
+  DrawCollisionMap(0, 0, 2);
+  EXPECT_EQ(GetPixel(2, 36, 19), 201);
+  game.levelMap[3][4] = 0;
+  game.levelMap[3][6] = 0;
+  DrawCollisionMap(0, 0, 2);
+  EXPECT_EQ(NonZero(2), 0);
+}
+
 struct MarkCase {
   int16_t kind, state;
   Rect box;

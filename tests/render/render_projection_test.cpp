@@ -159,6 +159,28 @@ TEST_F(RenderProjection, FacesAppendWorldThenDoorsThenSprites) {
   EXPECT_EQ(GetRecord(3)[9], 61);
 }
 
+// Faces sharing their vertices, and the same vertex numbers in the door block and again after the vertices
+// moved: every record has the screen positions of its own block's vertices as they are now.
+TEST_F(RenderProjection, SharedVerticesLandWhereTheirOwnBlockPutsThem) {
+  PutFace(game.xmsWorldView, game.xmsWorldTriangles, 1, kA, kB, kC, 0);
+  PutTriangle(game.xmsWorldTriangles, 2, {1, 2, 3, 0, 0, 0, 5});
+  PutFace(game.xmsDoorView, game.xmsDoorTriangles, 1, {-50, 50, 200}, {-50, -50, 200}, {50, -50, 200}, 20);
+  game.faceCount = 0;
+  ProjectWorld(2);
+  ProjectFaces(game.xmsDoorView, game.xmsDoorTriangles, 1);
+  ASSERT_EQ(game.faceCount, 3);
+  EXPECT_EQ(GetRecord(1), (Record{80, 50, 80, 150, 240, 150, 7, 8, 9, 0}));
+  EXPECT_EQ(GetRecord(2), (Record{80, 50, 80, 150, 240, 150, 0, 0, 0, 5}));
+  EXPECT_EQ(GetRecord(3), (Record{120, 75, 120, 125, 200, 125, 7, 8, 9, 20}));
+
+  PutVertex(game.xmsWorldView, 3, {100, -50, 100});
+  game.faceCount = 0;
+  ProjectWorld(2);
+  ASSERT_EQ(game.faceCount, 2);
+  EXPECT_EQ(GetRecord(1), (Record{80, 50, 80, 150, 320, 150, 7, 8, 9, 0}));
+  EXPECT_EQ(GetRecord(2), (Record{80, 50, 80, 150, 320, 150, 0, 0, 0, 5}));
+}
+
 TEST_F(RenderProjection, NoTrianglesNoFaces) {
   render_test::FillLayer(1, 44);
   ProjectWorld(0);

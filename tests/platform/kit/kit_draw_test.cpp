@@ -159,6 +159,22 @@ TEST_F(KitDrawTest, LinesStepAlongTheLongerAxisRoundingHalfUp) {
   EXPECT_EQ(Px(1, 0, 0), 9);
 }
 
+// Boxes of every width from one pixel to a few words, at every alignment, fill their rectangle and no more.
+TEST_F(KitDrawTest, BoxesOfEveryWidthFillExactlyTheirRectangle) {
+  for (int16_t width = 1; width <= 40; ++width) {
+    for (int16_t x = 0; x < 9; ++x) {
+      FillBox(1, 0, 0, 319, 199, 6);
+      FillBox(1, static_cast<int16_t>(300 - x - width), 7, static_cast<int16_t>(299 - x), 9, 200);
+      for (int16_t px = 0; px < kLayerWidth; ++px) {
+        for (int16_t py = 5; py <= 11; ++py) {
+          const bool in = px >= 300 - x - width && px <= 299 - x && py >= 7 && py <= 9;
+          ASSERT_EQ(Px(1, px, py), in ? 200 : 6) << "width " << width << " at " << px << ", " << py;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(KitDrawTest, OnlyChangesOfLayerZeroOrTheDacMarkTheScreen) {
   KitTakeScreenChanged();
   FillBox(1, 0, 0, 10, 10, 1);
