@@ -2,6 +2,8 @@
 // run frame by frame in GameplayStep, and the shot that tests this frame's draw records near the crosshair.
 #include "game/weapons.h"
 
+#include <algorithm>
+
 #include "media/media.h"
 #include "platform/arith.h"
 #include "platform/kit.h"
@@ -191,6 +193,8 @@ void HitExplosive(int16_t sprite, int16_t height) {
 
 // The damage grows with the enemy's height on screen: F at 56 pixels, less the kind's armour
 // (0, 2 or 4). A dead body (state 24) takes no more hits; a dying one cries out again but keeps falling.
+// A hit never heals: where the armour is more than the damage (a far, small enemy) or the 16-bit product
+// has wrapped below zero (one a few units from the muzzle), the enemy flinches and keeps its health.
 void HitEnemy(int16_t sprite, int16_t kind, int16_t height) {
   SpriteRecord r = ReadSprite(sprite);
   int16_t& health = r.w[4];
@@ -200,7 +204,7 @@ void HitEnemy(int16_t sprite, int16_t kind, int16_t height) {
   if (IsWeapon(w)) {
     const int16_t product = Wrap16(height * kWeapons[w].damageFactor);
     const double armour = 2 * kind - 642;
-    health = Wrap16(RoundHalfEven(health - product / 56.0 + armour));
+    health = std::min(health, Wrap16(RoundHalfEven(health - product / 56.0 + armour)));
   }
   if (health < 1) {
     PlayGameSound(static_cast<int16_t>(kind - 296), kTargetVoice);  // 25, 26, 27
