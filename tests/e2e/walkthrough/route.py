@@ -149,6 +149,16 @@ def inside(x, z, box):
     return x0 - 50 <= x <= x1 + 50 and z0 - 50 <= z <= z1 + 50
 
 
+def arm(s):
+    """With the held weapon out of rounds, the owned one with the most rounds instead (keys 1, 2, 3)."""
+    w = s["currentWeapon"]
+    if w != 0 and s["ammo"][str(w)] > 0:
+        return
+    armed = [(s["ammo"][str(k)], k) for k in (3, 2, 1) if s["weaponOwned"][str(k)] and s["ammo"][str(k)] > 0]
+    if armed:
+        tap(str(max(armed)[1]), 2)
+
+
 def fight(box, shots=40, near_enough=1e9):
     """Shoots the live enemies inside the box of cells (top, left, bottom, right), nearest first, re-aiming
     before every shot."""
@@ -159,6 +169,7 @@ def fight(box, shots=40, near_enough=1e9):
         if not near:
             return s
         d, i, x, z = min(near)
+        arm(s)
         turn_to(heading(s, x, z))
         if d > near_enough:
             idle(6)   # a shot from afar does little: let it come closer
