@@ -318,7 +318,7 @@ void HarnessFrameStart() {
 bool HarnessShouldQuit() {
   HarnessStart();
   if (harness.framesWanted > 0 && harness.frame >= harness.framesWanted) return true;
-  if (const int64_t end = ReplayEndFrame(); end > 0 && harness.frame >= end) return true;
+  if (ReplayEndReached()) return true;
   return harness.quit || (KitStarted() && KitQuitPending());
 }
 

@@ -34,8 +34,9 @@ void ReplayFinish();
 void ReplayExec(const std::string& command);
 // The script's part ends with an exec line: the program started plays the next part (BRASK_SCRIPT_PART).
 bool ReplayExpectsExec();
-// The frame the recording ended at (the run ends there too); 0 when none.
-int64_t ReplayEndFrame();
+// True once the run is where the recording ended, at its frame and wait (the run ends there too): a game
+// that ended by itself inside a wait of its last frame (the ending's key) is replayed to that wait.
+bool ReplayEndReached();
 void ReplayReset();
 
 // ---- Checkpoints (state_check.cpp) ----

@@ -226,6 +226,6 @@ void ReplayExec(const std::string& command) {
 
 bool ReplayExpectsExec() { return replay.haveExec; }
 
-int64_t ReplayEndFrame() { return replay.haveEnd ? replay.end.frame : 0; }
+bool ReplayEndReached() { return replay.haveEnd && CurrentRunPoint() >= replay.end; }
 
 void ReplayReset() { replay = Replay{}; }

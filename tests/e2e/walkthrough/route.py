@@ -24,7 +24,7 @@ SANDBOX = tempfile.mkdtemp(prefix="route-")
 shutil.copytree(os.path.join(GAME, "DATA"), os.path.join(SANDBOX, "DATA"))
 shutil.copy2(os.path.join(GAME, "brask"), SANDBOX)
 ROWS = 24
-events = []      # (frame, line)
+events = []      # (frame, line); the frame may be "N.W", the W-th wait inside frame N
 frame = 1        # the next frame a key may go down on
 log = []
 
@@ -35,7 +35,7 @@ def cell(r, c):
 
 
 def script_text(extra=()):
-    lines = [f"f{f} {a}" for f, a in sorted(events + list(extra), key=lambda e: e[0])]
+    lines = [f"f{f} {a}" for f, a in sorted(events + list(extra), key=lambda e: float(e[0]))]
     return "\n".join(lines) + f"\n# frames: {frame}\n"
 
 
@@ -49,12 +49,13 @@ def reset_sandbox():
             os.mkdir(path)
 
 
-def probe():
-    """The state after every key so far, once the game has run to `frame`."""
+def probe(extra=()):
+    """The state after every key so far (and the extra events), once the game has run to `frame` or ended
+    by itself; "dumped" lists the files the run wrote into its dump folder."""
     reset_sandbox()
     with tempfile.TemporaryDirectory() as d:
         sp = os.path.join(d, "s.txt")
-        open(sp, "w").write(script_text())
+        open(sp, "w").write(script_text(extra))
         env = dict(os.environ, BRASK_VIDEO="headless", BRASK_SEED=str(SEED), BRASK_SCRIPT=sp,
                    BRASK_FRAMES=str(frame), BRASK_DUMP=os.path.join(d, "out"))
         for k in ("BLASTER", "BRASK_WARP", "BRASK_SET", "BRASK_RECORD"):
@@ -62,7 +63,9 @@ def probe():
         r = subprocess.run(["./brask", "NOSFX"], cwd=SANDBOX, env=env, capture_output=True, text=True)
         if r.returncode != 0:
             sys.exit(f"brask ended with {r.returncode} at frame {frame}: {r.stdout}{r.stderr}")
-        return json.load(open(os.path.join(d, "out", "state.json")))
+        s = json.load(open(os.path.join(d, "out", "state.json")))
+        s["dumped"] = sorted(os.listdir(os.path.join(d, "out")))
+        return s
 
 
 def hold(key, n):
@@ -158,6 +161,16 @@ def inside(x, z, box):
     return x0 - 50 <= x <= x1 + 50 and z0 - 50 <= z <= z1 + 50
 
 
+def arm(s):
+    """With the held weapon out of rounds, the owned one with the most rounds instead (keys 1, 2, 3)."""
+    w = s["currentWeapon"]
+    if w != 0 and s["ammo"][str(w)] > 0:
+        return
+    armed = [(s["ammo"][str(k)], k) for k in (3, 2, 1) if s["weaponOwned"][str(k)] and s["ammo"][str(k)] > 0]
+    if armed:
+        tap(str(max(armed)[1]), 2)
+
+
 def fight(box, shots=40, near_enough=1e9):
     """Shoots the live enemies inside the box of cells (top, left, bottom, right), nearest first, re-aiming
     before every shot."""
@@ -171,6 +184,7 @@ def fight(box, shots=40, near_enough=1e9):
             tap("1", 2)   # out of rounds for this weapon: the pistol
             s = probe()
         d, i, x, z = min(near)
+        arm(s)
         turn_to(heading(s, x, z))
         if d > near_enough:
             idle(6)   # a shot from afar does little: let it come closer
@@ -260,6 +274,23 @@ def end_level():
         give_up(f"Insert without the three keys: {s['keyHeld']}")
     tap("Insert", 40)
     return probe()
+
+
+def end_game(key="Enter", wait=300):
+    """Insert with the three keys after the last level: the ending screen, which waits until every key is
+    let go and then for a press of KEY (here in the WAIT-th wait of the Insert's frame). The game then ends
+    by itself in that frame, with exit code 0: a state asked for in the next frame must never be written."""
+    s = probe()
+    if [s["keyHeld"][k] for k in "123"] != [1, 1, 1]:
+        give_up(f"Insert without the three keys: {s['keyHeld']}")
+    global frame
+    last = frame
+    events.append((last, "tap Insert"))
+    events.append((f"{last}.{wait}", f"tap {key}"))
+    frame += 30
+    if "after.json" in probe([(last + 1, "state after")])["dumped"]:
+        give_up(f"the game went on after the Insert of frame {last}")
+    return last
 
 
 def die(box, frames=3000):

@@ -281,4 +281,17 @@ TEST_F(KitRecordRun, ARecordingsEndEndsItsReplayInTheSameFrame) {
   EXPECT_EQ(frames, 4);
 }
 
+// A game that ended by itself inside its last frame (the ending screen waits retrace by retrace for a key)
+// is not cut short by its replay: the run goes on to the wait the recording ended in, and ends there.
+TEST_F(KitRecordRun, ARecordingThatEndedInsideAFrameIsReplayedToThatWait) {
+  Start(Write("r.rec", "f4.9 end\n"), Hand);
+  Frames(3);
+  EXPECT_FALSE(HarnessShouldQuit());
+  HarnessFrameStart();
+  int waits = 0;
+  for (; waits < 20 && !HarnessShouldQuit(); ++waits) WaitRetrace(1);
+  EXPECT_EQ(waits, 9);
+  HarnessFinish();  // where the recording ended: no difference reported
+}
+
 }  // namespace
