@@ -191,6 +191,18 @@ inline bool FreeBounds(const Coverage& coverage, int y, int x0, int x1, int& fir
                        bool* whole = nullptr) {
   const uint64_t* bits = coverage.rows[static_cast<size_t>(y)].data();
   const int w0 = x0 >> 6, w1 = x1 >> 6;
+  if (w0 == w1) {  // most spans of far walls lie in one word: its free bits are the answer
+    const uint64_t free = ~bits[w0] & (~uint64_t{0} << (x0 & 63)) & (~uint64_t{0} >> (63 - (x1 & 63)));
+    if (free == 0) return false;
+    const int low = std::countr_zero(free);
+    first = 64 * w0 + low;
+    last = 64 * w0 + 63 - std::countl_zero(free);
+    if (whole != nullptr) {
+      const uint64_t run = free >> low;
+      *whole = (run & (run + 1)) == 0;
+    }
+    return true;
+  }
   first = -1;
   bool gap = false;  // a taken pixel between two free ones
   for (int w = w0; w <= w1; ++w) {

@@ -133,14 +133,22 @@ struct Across {
   uint32_t value, step;
 };
 
+// A span's ends and values are integer parts of 16.16 words, so within -32768..32767: the width is at most
+// 65536 and the difference of the values below 65536 either way; the division is 32-bit unless that
+// difference times 65536 leaves 32 bits.
 inline int64_t StepAcross(int32_t leftValue, int32_t rightValue, const Span& s) {
-  const int64_t width = int64_t{s.right} - s.left + 1;
-  return width > 1 ? FixedQuotient(rightValue - leftValue, width) : 0;
+  const int32_t width = s.right - s.left + 1;
+  if (width <= 1) return 0;
+  const int32_t delta = rightValue - leftValue;
+  if (delta > -32768 && delta < 32768) return (delta * 65536) / width;
+  return (int64_t{delta} * 65536) / width;
 }
 
-// The value at column x of a span whose step is known.
+// The value at column x of a span whose step is known. Only its low 32 bits are kept, so it is worked out
+// in unsigned 32-bit words, whose wrapping leaves those bits as they are.
 inline Across AcrossFrom(int32_t leftValue, int64_t step, const Span& s, int32_t x) {
-  return Across{static_cast<uint32_t>(int64_t{leftValue} * 65536 + (x - s.left) * step), static_cast<uint32_t>(step)};
+  const auto step32 = static_cast<uint32_t>(step);
+  return Across{(static_cast<uint32_t>(leftValue) << 16) + static_cast<uint32_t>(x - s.left) * step32, step32};
 }
 
 inline Across AcrossSpan(int32_t leftValue, int32_t rightValue, const Span& s, int32_t x0) {

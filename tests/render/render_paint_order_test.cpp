@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/kit_behind.h"
+#include "platform/kit_coverage.h"
 #include "platform/kit_fast.h"
 #include "render/faces.h"
 #include "render/paint_list.h"
@@ -164,6 +165,39 @@ TEST_F(RenderPaintOrder, CoverageKnowsWhenRowsAreFinal) {
   for (int x = 0; x < 320; ++x) EXPECT_EQ(render_test::Pixel(1, x, 15), 5) << x;
   PaintBackgroundBehind(coverage, 3, 1, -5, 0);
   EXPECT_TRUE(CoverageFull(coverage, -100, 300));  // clamped to the layer
+}
+
+// The first and last free pixels of a span, and whether none is taken between them, against a pixel-by-pixel
+// look over rows of scattered, clustered and no taken pixels, spans within one word and across several.
+TEST(RenderCoverage, FreeBoundsAgreesWithLookingAtEachPixel) {
+  std::mt19937 random(7);
+  Coverage coverage;
+  for (int trial = 0; trial < 3000; ++trial) {
+    ClearCoverage(coverage);
+    const int density = trial % 4;  // none, few, half or most pixels taken
+    for (int x = 0; x < 320; ++x) {
+      if (density != 0 && static_cast<int>(random() % 4) < density) coverage.rows[0][x >> 6] |= uint64_t{1} << (x & 63);
+    }
+    int x0 = static_cast<int>(random() % 320), x1 = static_cast<int>(random() % 320);
+    if (trial % 3 == 0) x1 = std::min(319, (x0 | 63));  // within x0's word
+    if (x0 > x1) std::swap(x0, x1);
+    int wantFirst = -1, wantLast = -1;
+    bool wantWhole = true;
+    for (int x = x0; x <= x1; ++x) {
+      if (((coverage.rows[0][x >> 6] >> (x & 63)) & 1) != 0) continue;
+      if (wantFirst >= 0 && x != wantLast + 1) wantWhole = false;
+      if (wantFirst < 0) wantFirst = x;
+      wantLast = x;
+    }
+    int first = -2, last = -2;
+    bool whole = false;
+    const bool any = FreeBounds(coverage, 0, x0, x1, first, last, &whole);
+    ASSERT_EQ(any, wantFirst >= 0) << trial;
+    if (!any) continue;
+    EXPECT_EQ(first, wantFirst) << trial;
+    EXPECT_EQ(last, wantLast) << trial;
+    EXPECT_EQ(whole, wantWhole) << trial;
+  }
 }
 
 class RenderPaintList : public RenderPaintOrder {
