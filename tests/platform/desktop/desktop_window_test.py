@@ -36,11 +36,13 @@ def xdo(*args):
     return subprocess.run(["xdotool", *args], capture_output=True, text=True, env=env, timeout=30).stdout.strip()
 
 
-def brask_window():
+def brask_window(p):
     for _ in range(300):
         ids = xdo("search", "--onlyvisible", "--name", "^brask")
         if ids:
             return ids.split()[0]
+        if p.poll() is not None:
+            return None   # the run ended before its window was seen
         time.sleep(0.1)
     return None
 
@@ -60,17 +62,22 @@ def run(config_text, frames, dump, during=None, args=()):
         with open(os.path.join(cfg, "brask", "brask.ini"), "w") as f:
             f.write(config_text)
     e = dict(env, XDG_CONFIG_HOME=cfg, BRASK_FRAMES=str(frames), BRASK_DUMP=dump)
-    began = time.monotonic()
-    p = subprocess.Popen([os.path.join(sandbox, "brask"), *args, "NOSFX"], cwd=sandbox, env=e,
-                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    result = None
-    window = brask_window()
-    if window is not None:
-        xdo("windowfocus", "--sync", window)
-        if during is not None:
-            result = during(window)
-    else:
-        print("no window came")
+    # The window is looked for while the run plays; on a loaded machine xdotool may not see it before a
+    # short run is over: such a run is made once more.
+    for attempt in (1, 2):
+        began = time.monotonic()
+        p = subprocess.Popen([os.path.join(sandbox, "brask"), *args, "NOSFX"], cwd=sandbox, env=e,
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        result = None
+        window = brask_window(p)
+        if window is not None:
+            xdo("windowfocus", "--sync", window)
+            if during is not None:
+                result = during(window)
+            break
+        print(f"no window came (run {attempt} of 2)")
+        if attempt == 1:
+            p.communicate(timeout=120)
     out, _ = p.communicate(timeout=120)
     if p.returncode != 0:
         print(out)
