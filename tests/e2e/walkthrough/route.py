@@ -115,9 +115,7 @@ def goto(r, c, tol=40):
         hold("Up", max(1, round((d - 66) / 12)))
         idle(12)
     s = probe()
-    report("stuck")
-    open(OUT, "w").write(script_text())
-    sys.exit(f"goto({r},{c}) ended at {s['cameraX']},{s['cameraZ']} frame {frame}")
+    give_up(f"goto({r},{c}) ended at {s['cameraX']},{s['cameraZ']}")
 
 
 def walk_into(r, c):
@@ -215,8 +213,7 @@ def open_door(r, c, yaw, code, box=None):
             return
         hold("Up", 1)
         idle(12)
-    open(OUT, "w").write(script_text())
-    sys.exit(f"door {code} did not open at frame {frame}")
+    give_up(f"door {code} did not open")
 
 
 def take_exit(r, c, yaw):
@@ -232,8 +229,7 @@ def take_exit(r, c, yaw):
             return
         hold("Up", 1)
         idle(12)
-    open(OUT, "w").write(script_text())
-    sys.exit(f"exit at {r},{c} not taken at frame {frame}")
+    give_up(f"exit at {r},{c} not taken")
 
 
 def shoot_at(r, c, shots=1):
@@ -267,11 +263,15 @@ def restore(slot):
     return s
 
 
-def end_level():
-    """Insert with the three keys held: the next level's part 1 (or the ending after the last level)."""
+def need_three_keys():
     s = probe()
     if [s["keyHeld"][k] for k in "123"] != [1, 1, 1]:
         give_up(f"Insert without the three keys: {s['keyHeld']}")
+
+
+def end_level():
+    """Insert with the three keys held: the next level's part 1 (or the ending after the last level)."""
+    need_three_keys()
     tap("Insert", 40)
     return probe()
 
@@ -280,9 +280,7 @@ def end_game(key="Enter", wait=300):
     """Insert with the three keys after the last level: the ending screen, which waits until every key is
     let go and then for a press of KEY (here in the WAIT-th wait of the Insert's frame). The game then ends
     by itself in that frame, with exit code 0: a state asked for in the next frame must never be written."""
-    s = probe()
-    if [s["keyHeld"][k] for k in "123"] != [1, 1, 1]:
-        give_up(f"Insert without the three keys: {s['keyHeld']}")
+    need_three_keys()
     global frame
     last = frame
     events.append((last, "tap Insert"))
