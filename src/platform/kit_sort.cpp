@@ -42,6 +42,15 @@ void SortRecords(void* array, int16_t count, int16_t recordSize, int16_t keyOffs
     for (const SortEntry& e : entries) passed[counts[digit(e)]++] = e;
     entries.swap(passed);
   }
+  if (size == 4) {  // the face order's records: each record is read once more, from where it was
+    static std::vector<uint32_t> records;
+    records.resize(n);
+    std::memcpy(records.data(), bytes, n * 4);
+    for (size_t i = 0; i < n; ++i) {
+      std::memcpy(bytes + 4 * i, &records[static_cast<size_t>(static_cast<uint16_t>(entries[i].index))], 4);
+    }
+    return;
+  }
   staging.assign(bytes, bytes + n * size);
   for (size_t i = 0; i < n; ++i) {
     std::memcpy(bytes + i * size, staging.data() + static_cast<size_t>(static_cast<uint16_t>(entries[i].index)) * size,

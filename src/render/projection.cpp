@@ -31,19 +31,33 @@ inline bool Fits(const Block& b, int64_t offset, uint32_t length) {
 
 // The screen position of every vertex slot projected in this call: a vertex shared by the faces around it
 // is divided once. A slot is known when its stamp is the call's; the view block does not change in a call.
+// Stamp and position share one entry, so a look-up touches one place.
 struct ProjectedVertex {
+  uint32_t stamp;
   int16_t x, y;
 };
 constexpr size_t kVertexSlots = 32768 / 8;
-std::array<uint32_t, kVertexSlots> projectedStamp{};
 std::array<ProjectedVertex, kVertexSlots> projected{};
 uint32_t projectionCall = 0;
 
 void StartProjection() {
   if (++projectionCall == 0) {  // the stamps wrapped: none may pass for this call's
-    projectedStamp.fill(0);
+    for (ProjectedVertex& p : projected) p.stamp = 0;
     projectionCall = 1;
   }
+}
+
+inline int16_t WordAt(const uint8_t* p) {
+  int16_t w;
+  std::memcpy(&w, p, 2);
+  return w;
+}
+
+// Two words of a draw record at once, stored where they go (gathered on the stack and moved together, the
+// move would wait for the narrower stores it reads).
+inline void PutPair(uint8_t* out, int32_t first, int32_t second) {
+  const uint32_t pair = static_cast<uint16_t>(first) | (static_cast<uint32_t>(static_cast<uint16_t>(second)) << 16);
+  std::memcpy(out, &pair, 4);
 }
 
 }  // namespace
@@ -73,40 +87,36 @@ void ProjectFaces(int16_t viewBlock, int16_t triangleBlock, int16_t count) {
       const int32_t vertexOffset = Wrap16(8 * triangle[c]);  // 16-bit slot arithmetic, as the transform
       slot[c] = -1;
       if (everyVertexSlot ? vertexOffset >= 0 : Fits(view, vertexOffset, 6)) {
-        std::memcpy(&corner[c], view.data + vertexOffset, 6);
+        const uint8_t* at = view.data + vertexOffset;
+        corner[c] = ViewVertex{WordAt(at), WordAt(at + 2), WordAt(at + 4)};
         slot[c] = vertexOffset / 8;
       }
     }
     if (OutsideView(corner)) continue;
 
-    int16_t record[kDrawRecordWords] = {};
+    int32_t sx[3], sy[3];  // the corners on the screen, each kept to 16 bits
     for (int c = 0; c < 3; ++c) {
       corner[c].z = ClampedDepth(corner[c].z);
       const int32_t at = slot[c];
-      if (at >= 0 && projectedStamp[static_cast<size_t>(at)] == projectionCall) {
-        record[2 * c] = projected[static_cast<size_t>(at)].x;
-        record[2 * c + 1] = projected[static_cast<size_t>(at)].y;
+      if (at >= 0 && projected[static_cast<size_t>(at)].stamp == projectionCall) {
+        sx[c] = projected[static_cast<size_t>(at)].x;
+        sy[c] = projected[static_cast<size_t>(at)].y;
         continue;
       }
-      record[2 * c] = Wrap16(ScreenX(corner[c].x, corner[c].z));
-      record[2 * c + 1] = Wrap16(ScreenY(corner[c].y, corner[c].z));
+      sx[c] = Wrap16(ScreenX(corner[c].x, corner[c].z));
+      sy[c] = Wrap16(ScreenY(corner[c].y, corner[c].z));
       if (at >= 0) {
-        projectedStamp[static_cast<size_t>(at)] = projectionCall;
-        projected[static_cast<size_t>(at)] = ProjectedVertex{record[2 * c], record[2 * c + 1]};
+        projected[static_cast<size_t>(at)] =
+            ProjectedVertex{projectionCall, static_cast<int16_t>(sx[c]), static_cast<int16_t>(sy[c])};
       }
     }
 
     if (!spritePass) {
-      if (Clockwise(record[0], record[1], record[2], record[3], record[4], record[5])) continue;
+      if (Clockwise(sx[0], sy[0], sx[1], sy[1], sx[2], sy[2])) continue;
     }
 
     // Never more faces than faceOrder holds: the faces past the last entry are left out of this frame.
     if (game.faceCount >= kMaxFaces) continue;
-
-    record[6] = spritePass ? static_cast<int16_t>(t) : triangle[3];
-    record[7] = triangle[4];
-    record[8] = triangle[5];
-    record[9] = triangle[6];
 
     const int16_t depthSum = Wrap16(corner[0].z + corner[1].z + corner[2].z);
     const int16_t key = static_cast<int16_t>(depthSum / 3);
@@ -115,6 +125,12 @@ void ProjectFaces(int16_t viewBlock, int16_t triangleBlock, int16_t count) {
     game.faceOrder[static_cast<size_t>(game.faceCount)] = FaceOrderEntry{key, n};
     game.faceCount = n;
     const int64_t recordOffset = int64_t{kDrawRecordSlot} * n;
-    if (Fits(drawList, recordOffset, 20)) std::memcpy(drawList.data + recordOffset, record, 20);
+    if (!Fits(drawList, recordOffset, 20)) continue;
+    uint8_t* out = drawList.data + recordOffset;
+    PutPair(out, sx[0], sy[0]);
+    PutPair(out + 4, sx[1], sy[1]);
+    PutPair(out + 8, sx[2], sy[2]);
+    PutPair(out + 12, spritePass ? t : triangle[3], triangle[4]);
+    PutPair(out + 16, triangle[5], triangle[6]);
   }
 }

@@ -1,6 +1,11 @@
 // The camera transform: 32-bit products, truncating division by 256, heading always, pitch when not 0.
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "rules/projection_rule.h"
+#include "render/trig.h"
+
 #include "render/camera.h"
 #include "render_fixture.h"
 
@@ -59,6 +64,50 @@ TEST_F(RenderCamera, SlotsAreRewrittenOneForOneAndNothingElse) {
   EXPECT_EQ(GetVertex(game.xmsWorldView, 2), (Vec3{-4, 5, -6}));
   for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 14, 15, 22, 23, 24, 25, 26, 27, 28, 29}) {
     EXPECT_EQ(view[i], 0xAB) << "byte " << i << " is outside vertices 1 and 2";
+  }
+}
+
+// Every slot of a full block, at poses with and without pitch, against the turn one vertex at a time; the
+// coordinates reach both ends of 16 bits, so the differences wrap and the quotients lose their high bits.
+TEST_F(RenderCamera, AWholeBlockTurnsAsEachVertexAlone) {
+  struct Pose {
+    Vec3 camera;
+    int16_t yaw, pitch;
+    int count;  // odd and even, below and past the 4095 slots a vertex offset can name
+  };
+  const Pose kPoses[] = {{{0, 0, 0}, 0, 0, 4095},         {{1234, -50, 2222}, 37, 0, 4094},
+                         {{-30000, 77, 30000}, 211, 340, 4095}, {{32767, -32768, 5}, 359, 35, 3001},
+                         {{100, 50, 100}, 90, 5, 4200}};
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> any(-32768, 32767);
+  for (const Pose& p : kPoses) {
+    SetUp();
+    uint32_t size = 0;
+    uint8_t* view = XmsBlockData(game.xmsWorldView, &size);
+    std::memset(view, 0xC3, size);
+    std::vector<Vec3> vertices(4096);
+    for (int i = 1; i < 4096; ++i) {
+      const int16_t near = static_cast<int16_t>(any(random) % 3000);  // most vertices near the camera
+      vertices[static_cast<size_t>(i)] = i % 3 == 0 ? Vec3{static_cast<int16_t>(any(random)), static_cast<int16_t>(any(random)),
+                                                           static_cast<int16_t>(any(random))}
+                                                    : Vec3{near, static_cast<int16_t>(near / 7), static_cast<int16_t>(-near)};
+      PutVertex(game.xmsWorldVertices, i, vertices[static_cast<size_t>(i)]);
+    }
+    game.cameraX = p.camera.x;
+    game.cameraY = p.camera.y;
+    game.cameraZ = p.camera.z;
+    game.cameraYaw = p.yaw;
+    game.cameraPitch = p.pitch;
+    TransformVertices(game.xmsWorldVertices, game.xmsWorldView, static_cast<int16_t>(p.count));
+    for (int i = 1; i < 4096; ++i) {
+      const Vec3& v = vertices[static_cast<size_t>(i)];
+      ViewVertex e = TurnByHeading(v.x, v.y, v.z, p.camera.x, p.camera.y, p.camera.z, Cos256(p.yaw), Sin256(p.yaw));
+      if (p.pitch != 0) e = TurnByPitch(e, Cos256(p.pitch), Sin256(p.pitch));
+      const Vec3 expected = i <= p.count ? Vec3{e.x, e.y, e.z} : Vec3{-15421, -15421, -15421};
+      ASSERT_EQ(GetVertex(game.xmsWorldView, i), expected) << "slot " << i << " at heading " << p.yaw << ", pitch " << p.pitch;
+      ASSERT_EQ(view[8 * i + 6], 0xC3) << "slot " << i << "'s last bytes";
+      ASSERT_EQ(view[8 * i + 7], 0xC3) << "slot " << i << "'s last bytes";
+    }
   }
 }
 
