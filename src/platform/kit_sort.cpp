@@ -1,5 +1,7 @@
 // SortRecords: the order of the kit's exchange sort (ascending; equal keys end up in reverse array order),
 // reached in linear time by a stable radix sort of the records taken from the last to the first.
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -11,6 +13,9 @@ struct SortEntry {
   int16_t key;
   int16_t index;
 };
+
+// Keys spanning fewer values than this are sorted in one pass.
+constexpr int32_t kNarrowRange = 4096;
 
 }  // namespace
 
@@ -26,21 +31,37 @@ void SortRecords(void* array, int16_t count, int16_t recordSize, int16_t keyOffs
   passed.resize(n);
   // Listed from the last record to the first: a stable sort on the key then leaves equal keys last-first,
   // which is where every exchange with an equal key puts them.
+  int32_t low = INT16_MAX, high = INT16_MIN;
   for (size_t k = 0; k < n; ++k) {
     const size_t i = n - 1 - k;
     const uint8_t* key = bytes + i * size + static_cast<size_t>(keyOffset);
     entries[k] = {static_cast<int16_t>(key[0] | (key[1] << 8)), static_cast<int16_t>(i)};
+    low = std::min<int32_t>(low, entries[k].key);
+    high = std::max<int32_t>(high, entries[k].key);
   }
-  // Two stable counting passes, low byte then high byte (sign bit flipped so that negative keys come first).
-  for (int shift = 0; shift <= 8; shift += 8) {
-    size_t counts[257] = {};
-    auto digit = [shift](const SortEntry& e) {
-      return ((static_cast<uint16_t>(e.key) ^ 0x8000u) >> shift) & 0xFFu;
-    };
-    for (const SortEntry& e : entries) ++counts[digit(e) + 1];
-    for (size_t d = 1; d < 257; ++d) counts[d] += counts[d - 1];
-    for (const SortEntry& e : entries) passed[counts[digit(e)]++] = e;
+  if (high - low < kNarrowRange) {
+    // Keys within a narrow range (the depths of one frame's faces): one stable counting pass over the range.
+    // Its counters are seldom the same for neighbouring entries, so the increments do not wait on each other
+    // as the high byte's few counters would.
+    static std::array<uint32_t, kNarrowRange + 1> counts;
+    const auto range = static_cast<size_t>(high - low + 1);
+    std::fill_n(counts.begin(), range + 1, 0u);
+    for (const SortEntry& e : entries) ++counts[static_cast<size_t>(e.key - low) + 1];
+    for (size_t d = 1; d <= range; ++d) counts[d] += counts[d - 1];
+    for (const SortEntry& e : entries) passed[counts[static_cast<size_t>(e.key - low)]++] = e;
     entries.swap(passed);
+  } else {
+    // Two stable counting passes, low byte then high byte (sign bit flipped so that negative keys come first).
+    for (int shift = 0; shift <= 8; shift += 8) {
+      size_t counts[257] = {};
+      auto digit = [shift](const SortEntry& e) {
+        return ((static_cast<uint16_t>(e.key) ^ 0x8000u) >> shift) & 0xFFu;
+      };
+      for (const SortEntry& e : entries) ++counts[digit(e) + 1];
+      for (size_t d = 1; d < 257; ++d) counts[d] += counts[d - 1];
+      for (const SortEntry& e : entries) passed[counts[digit(e)]++] = e;
+      entries.swap(passed);
+    }
   }
   if (size == 4) {  // the face order's records: each record is read once more, from where it was
     static std::vector<uint32_t> records;

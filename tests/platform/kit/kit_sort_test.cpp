@@ -39,7 +39,7 @@ TEST(KitSortTest, GivesTheExchangeSortsOrderExactly) {
   };
   // The renderer's 4-byte (key, record) entries, and other layouts with the key elsewhere.
   const Layout layouts[] = {{4, 0}, {4, 2}, {2, 0}, {6, 2}, {16, 14}, {3, 1}};
-  const int keyRanges[] = {1, 2, 3, 10, 1000, 65536};
+  const int keyRanges[] = {1, 2, 3, 10, 1000, 4096, 4098, 65536};  // one pass up to 4096 key values, two beyond
   for (const Layout& layout : layouts) {
     for (int n : {0, 1, 2, 3, 4, 5, 7, 8, 13, 31, 64, 100, 257, 600}) {
       for (int range : keyRanges) {
