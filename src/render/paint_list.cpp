@@ -1,6 +1,8 @@
 // The paint list: draws noted in order, painted from the last back through the kit's coverage forms.
 #include "render/paint_list.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -60,16 +62,34 @@ void PaintBehind(const Draw& d, bool withScratch) {
   }
 }
 
-void Note(const Draw& d) {
+// A new draw at the end of the list, for its maker to fill in where it lies (built elsewhere and copied in,
+// the copy's wide loads wait for the narrow stores that built it); Noted() finishes it.
+Draw& NewDraw(Kind kind, int16_t layer, int16_t scratch) {
   // One coverage is one layer's: a draw onto another layer lies over what is noted so far.
-  if (!list.draws.empty() && list.draws.back().layer != d.layer) FlushPaintList();
-  if (list.depth > 0) {
-    list.draws.push_back(d);
-    return;
-  }
+  if (!list.draws.empty() && list.draws.back().layer != layer) FlushPaintList();
+  Draw& d = list.draws.emplace_back();
+  d.kind = kind;
+  d.layer = layer;
+  d.scratch = scratch;
+  d.texels = nullptr;
+  d.stored = 0;
+  d.storedSize = 0;
+  return d;
+}
+
+void Noted() {
+  if (list.depth > 0) return;
   // Closed: painted at once, onto a coverage of its own.
   ClearCoverage(list.coverage);
+  const Draw& d = list.draws.back();
   PaintBehind(d, d.scratch >= 0);
+  list.draws.pop_back();
+  list.store.clear();
+}
+
+template <size_t kValues>
+void SetValues(Draw& d, const std::array<int16_t, kValues>& values) {
+  std::copy(values.begin(), values.end(), d.v);
 }
 
 }  // namespace
@@ -107,32 +127,33 @@ void ClosePaintList() {
 }
 
 void PaintBackground(int16_t skyLayer, int16_t l, int16_t top, int16_t c) {
-  Note(Draw{Kind::kBackground, l, -1, {skyLayer, top, c}, nullptr, 0, 0});
+  SetValues<3>(NewDraw(Kind::kBackground, l, -1), {skyLayer, top, c});
+  Noted();
 }
 
 void PaintTriangle(int16_t l, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3, int16_t c) {
-  Note(Draw{Kind::kFlat, l, -1, {x1, y1, x2, y2, x3, y3, c}, nullptr, 0, 0});
+  SetValues<7>(NewDraw(Kind::kFlat, l, -1), {x1, y1, x2, y2, x3, y3, c});
+  Noted();
 }
 
 void PaintTriangleShaded(int16_t l, int16_t x1, int16_t y1, int16_t c1, int16_t x2, int16_t y2, int16_t c2,
                          int16_t x3, int16_t y3, int16_t c3) {
-  Note(Draw{Kind::kShaded, l, -1, {x1, y1, x2, y2, x3, y3, c1, c2, c3}, nullptr, 0, 0});
+  SetValues<9>(NewDraw(Kind::kShaded, l, -1), {x1, y1, x2, y2, x3, y3, c1, c2, c3});
+  Noted();
 }
 
 void PaintTriangleTextured(int16_t l, const int16_t (&xy)[6], const int16_t (&uv)[6], std::span<const uint8_t> texels,
                            bool copy, bool seeThrough, int16_t scratch) {
-  Draw d{seeThrough ? Kind::kSeeThrough : Kind::kTextured,
-         l,
-         seeThrough ? scratch : int16_t{-1},
-         {xy[0], xy[1], xy[2], xy[3], xy[4], xy[5], uv[0], uv[1], uv[2], uv[3], uv[4], uv[5]},
-         texels.data(),
-         0,
-         texels.size()};
+  Draw& d = NewDraw(seeThrough ? Kind::kSeeThrough : Kind::kTextured, l, seeThrough ? scratch : int16_t{-1});
+  std::copy(xy, xy + 6, d.v);
+  std::copy(uv, uv + 6, d.v + 6);
+  d.storedSize = texels.size();
   if (copy && list.depth > 0) {
-    d.texels = nullptr;
     d.stored = Keep(texels);
+  } else {
+    d.texels = texels.data();
   }
-  Note(d);
+  Noted();
 }
 
 void PaintBlockScaled(int16_t l, int16_t x, int16_t y, std::span<const uint8_t> block, int16_t newWidth,
@@ -144,5 +165,9 @@ void PaintBlockScaled(int16_t l, int16_t x, int16_t y, std::span<const uint8_t> 
   }
   // Only the picture's own bytes are kept, not the rest of its buffer.
   const size_t used = 4 + static_cast<size_t>(BlockWidth(block)) * static_cast<size_t>(BlockHeight(block));
-  Note(Draw{Kind::kScaled, l, -1, {x, y, newWidth, newHeight}, nullptr, Keep(block.first(used)), used});
+  Draw& d = NewDraw(Kind::kScaled, l, -1);  // first: a flush it makes empties the store
+  SetValues<4>(d, {x, y, newWidth, newHeight});
+  d.stored = Keep(block.first(used));
+  d.storedSize = used;
+  Noted();
 }
