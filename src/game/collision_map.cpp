@@ -2,6 +2,7 @@
 // movement probes and the wall slide, and shown over the view as the map.
 #include "game/collision_map.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -65,22 +66,72 @@ void RedrawCells() {
   drawnCells.pixels.assign(layer, layer + kLayerBytes);
 }
 
-void DrawSpriteMark(const int16_t record[7], const int16_t vertex[3]) {
-  MapBox m;
-  if (SpriteMapBox(record[6], record[5], record[3], record[4], vertex[0], vertex[2], game.mapRows, m)) {
-    Box(m.x1, m.y1, m.x2, m.y2, m.colour);
+// A box drawn over the cells: a sprite's mark, or the player's while an enemy looks for its way.
+struct Mark {
+  int16_t x1, y1, x2, y2, colour;
+  bool operator==(const Mark&) const = default;
+};
+
+void DrawMark(const Mark& m) { FillBox(kMapLayer, m.x1, m.y1, m.x2, m.y2, m.colour); }
+
+// What the layer holds while `known` and its write count is still `writes`: the cells as last drawn, and
+// over them `marks`, in their order. A redraw then only has to take the marks that changed away and put the
+// new ones on, instead of copying the whole layer.
+struct LayerHolds {
+  bool known = false;
+  uint64_t writes = 0;
+  std::vector<Mark> marks;
+};
+LayerHolds onLayer;
+
+bool LayerAsLeft() {
+  return onLayer.known && LayerWrites(kMapLayer) == onLayer.writes && SameCells();
+}
+
+// The cells' own pixels back over a mark's rectangle (as much of it as lies on the layer).
+void TakeAway(uint8_t* layer, const Mark& m) {
+  const int left = std::max<int>(std::min(m.x1, m.x2), 0), right = std::min<int>(std::max(m.x1, m.x2), kLayerWidth - 1);
+  const int top = std::max<int>(std::min(m.y1, m.y2), 0), bottom = std::min<int>(std::max(m.y1, m.y2), kLayerHeight - 1);
+  if (left > right || top > bottom) return;
+  for (int y = top; y <= bottom; ++y) {
+    const size_t at = static_cast<size_t>(y * kLayerWidth + left);
+    std::memcpy(layer + at, drawnCells.pixels.data() + at, static_cast<size_t>(right - left + 1));
   }
 }
 
-void DrawSprites() {
+// Every sprite's mark, in sprite order; a sprite that cannot be read ends the game.
+void SpriteMarks(std::vector<Mark>& marks) {
+  marks.clear();
   for (int s = 1; s <= game.spriteCount; ++s) {
     int16_t record[7];
     int16_t vertex[3];
     if (XmsToHost(record, game.xmsSprites, 16u * static_cast<uint32_t>(s), 14) == 0) FatalError();
     const uint32_t at = 8u * static_cast<uint16_t>(record[2]);
     if (XmsToHost(vertex, game.xmsSpriteVertices, at, 6) == 0) FatalError();
-    DrawSpriteMark(record, vertex);
+    MapBox m;
+    if (SpriteMapBox(record[6], record[5], record[3], record[4], vertex[0], vertex[2], game.mapRows, m)) {
+      marks.push_back(Mark{Wrap16(m.x1), Wrap16(m.y1), Wrap16(m.x2), Wrap16(m.y2), Wrap16(m.colour)});
+    }
   }
+}
+
+// The cells, and every sprite marked over them.
+void RedrawMap() {
+  static std::vector<Mark> marks;
+  SpriteMarks(marks);
+  uint8_t* layer = LayerAsLeft() ? LayerPixels(kMapLayer) : nullptr;
+  if (layer != nullptr) {
+    if (marks != onLayer.marks) {
+      for (const Mark& m : onLayer.marks) TakeAway(layer, m);
+      for (const Mark& m : marks) DrawMark(m);
+    }
+  } else {
+    RedrawCells();
+    for (const Mark& m : marks) DrawMark(m);
+  }
+  onLayer.known = LayerWrites(kMapLayer) != 0 && SameCells();
+  onLayer.writes = LayerWrites(kMapLayer);
+  onLayer.marks = marks;
 }
 
 // A probe reads the pixel at most one map pixel from the player, in the direction (base − heading).
@@ -139,8 +190,7 @@ int16_t MapY(int16_t z) { return MapY(z, game.mapRows); }
 
 void DrawCollisionMap(int16_t x, int16_t y, int16_t mode) {
   if (mode == kRedrawMap) {
-    RedrawCells();
-    DrawSprites();
+    RedrawMap();
     return;
   }
   // The map over the view, the player a single colour-0 pixel on it.
@@ -160,4 +210,13 @@ void SlideAlongWall(int16_t m) {
     SlidePass(m - 90, m - 1, +1);
     SlidePass(m - 90, m - 180, -1);
   }
+}
+
+void MarkPlayerOnMap(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
+  const bool asLeft = LayerAsLeft();
+  const Mark m{x1, y1, x2, y2, colour};
+  DrawMark(m);
+  if (!asLeft) return;
+  onLayer.marks.push_back(m);
+  onLayer.writes = LayerWrites(kMapLayer);
 }

@@ -90,7 +90,7 @@ void EnemyChooseDirection(int16_t sprite) {
   const int16_t py = MapY(game.cameraZ);
 
   DrawCollisionMap(0, 0, 2);
-  FillBox(kMapLayer, Wrap16(px - 2), Wrap16(py - 2), Wrap16(px + 2), Wrap16(py + 2), kBlocked);
+  MarkPlayerOnMap(Wrap16(px - 2), Wrap16(py - 2), Wrap16(px + 2), Wrap16(py + 2), kBlocked);
   const bool leftFree = !Blocked(ex, ey, -1, 0);
   const bool rightFree = !Blocked(ex, ey, +1, 0);
   const bool upFree = !Blocked(ex, ey, 0, -1);

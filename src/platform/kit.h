@@ -68,6 +68,10 @@ int16_t InitVideo();                 // 320x200, 256 colours
 
 // Direct access for the fills, the media readers and the machine: nullptr for a layer that does not exist.
 uint8_t* LayerPixels(int16_t layer);
+// How often the layer's pixels have been handed out for writing, by LayerPixels or any operation of the kit
+// that writes them: while it stays the same, the layer holds what it held. Never the same across two starts
+// of the kit; 0 for a layer that does not exist.
+uint64_t LayerWrites(int16_t layer);
 // Marks layer 0 or the DAC as changed, so the machine presents the screen again (the kit's own
 // operations do it themselves; code that writes LayerPixels(0) directly calls it).
 void MarkScreenChanged();

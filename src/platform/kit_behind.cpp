@@ -42,7 +42,7 @@ bool CoverageFull(const Coverage& coverage, int top, int bottom) {
 }
 
 void PaintBackgroundBehind(Coverage& coverage, int16_t src, int16_t dst, int top, int16_t c) {
-  const uint8_t* s = KitLayerFor(src);
+  const uint8_t* s = KitLayerForReading(src);
   uint8_t* d = KitLayerFor(dst);
   if (d == nullptr) return;
   std::array<uint8_t, kLayerWidth> floor;

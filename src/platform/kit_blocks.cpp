@@ -80,7 +80,7 @@ int BlockWidth(std::span<const uint8_t> block) { return block.size() < 2 ? 0 : R
 int BlockHeight(std::span<const uint8_t> block) { return block.size() < 4 ? 0 : ReadWord(block, 2); }
 
 void GetBlock(int16_t l, int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::span<uint8_t> block) {
-  const uint8_t* p = KitLayerFor(l);
+  const uint8_t* p = KitLayerForReading(l);
   if (p == nullptr) return;
   const int width = x2 - x1 + 1;
   const int height = y2 - y1 + 1;

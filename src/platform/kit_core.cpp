@@ -75,6 +75,8 @@ int16_t InitKit(int16_t layers, int16_t soundSlots, int16_t extraKB) {
   AddFatalCleanup(CloseKit, FatalStage::kBeforeLine);
   kitState.layerCount = layers;
   kitState.layerMemory.assign(static_cast<size_t>(layers + 1) * kLayerBytes, 0);
+  // Counts of one start never meet those of another: each start's begin far above the last's.
+  kitState.layerWrites.assign(static_cast<size_t>(layers) + 1, ++kitState.kitStarts << 40);
   kitState.soundSlots = soundSlots;
   kitState.soundMemory.assign(static_cast<size_t>(soundSlots) * kSoundSlotBytes, 0);
   kitState.soundLengths.assign(static_cast<size_t>(soundSlots) + 1, 0);
@@ -158,13 +160,27 @@ int16_t InitVideo() {
 
 uint8_t* LayerPixels(int16_t layer) {
   if (!kitState.started || layer < 0 || layer > kitState.layerCount) return nullptr;
+  ++kitState.layerWrites[static_cast<size_t>(layer)];
   return kitState.layerMemory.data() + static_cast<size_t>(layer) * kLayerBytes;
+}
+
+uint64_t LayerWrites(int16_t layer) {
+  if (!kitState.started || layer < 0 || layer > kitState.layerCount) return 0;
+  return kitState.layerWrites[static_cast<size_t>(layer)];
 }
 
 uint8_t* KitLayerFor(int16_t layer) {
   uint8_t* pixels = LayerPixels(layer);
   if (pixels == nullptr) kitState.error = kitState.started ? kErrLayer : kErrKitNotStarted;
   return pixels;
+}
+
+const uint8_t* KitLayerForReading(int16_t layer) {
+  if (!kitState.started || layer < 0 || layer > kitState.layerCount) {
+    kitState.error = kitState.started ? kErrLayer : kErrKitNotStarted;
+    return nullptr;
+  }
+  return kitState.layerMemory.data() + static_cast<size_t>(layer) * kLayerBytes;
 }
 
 void MarkScreenChanged() { kitState.screenChanged = true; }

@@ -15,7 +15,7 @@ void ClearLayer(int16_t l) {
 }
 
 void CopyLayer(int16_t src, int16_t dst) {
-  const uint8_t* s = KitLayerFor(src);
+  const uint8_t* s = KitLayerForReading(src);
   uint8_t* d = KitLayerFor(dst);
   if (s == nullptr || d == nullptr || src == dst) return;
   std::memcpy(d, s, kLayerBytes);
@@ -23,7 +23,7 @@ void CopyLayer(int16_t src, int16_t dst) {
 }
 
 void CopyLayerTransparent(int16_t src, int16_t dst) {
-  const uint8_t* s = KitLayerFor(src);
+  const uint8_t* s = KitLayerForReading(src);
   uint8_t* d = KitLayerFor(dst);
   if (s == nullptr || d == nullptr || src == dst) return;
   CopyNonZero(s, d, kLayerBytes);
@@ -32,7 +32,7 @@ void CopyLayerTransparent(int16_t src, int16_t dst) {
 
 void CopyRegion(int16_t srcLayer, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t dstLayer, int16_t x,
                 int16_t y) {
-  const uint8_t* s = KitLayerFor(srcLayer);
+  const uint8_t* s = KitLayerForReading(srcLayer);
   uint8_t* d = KitLayerFor(dstLayer);
   if (s == nullptr || d == nullptr) return;
   // Clip the source rectangle to its layer, moving the destination corner along.
@@ -69,7 +69,7 @@ void SetPixel(int16_t l, int16_t x, int16_t y, int16_t c) {
 }
 
 int16_t GetPixel(int16_t l, int16_t x, int16_t y) {
-  const uint8_t* p = KitLayerFor(l);
+  const uint8_t* p = KitLayerForReading(l);
   if (p == nullptr || x < 0 || y < 0 || x >= kLayerWidth || y >= kLayerHeight) return 0;
   return p[y * kLayerWidth + x];
 }

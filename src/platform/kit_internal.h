@@ -38,6 +38,8 @@ struct KitState {
   bool screenChanged = false;
   int16_t layerCount = 0;
   std::vector<uint8_t> layerMemory;      // layers 0..layerCount, 64000 bytes each
+  std::vector<uint64_t> layerWrites;     // per layer: how often its pixels were handed out for writing
+  uint64_t kitStarts = 0;                // InitKit calls: a layer's count starts from here each time
   uint8_t dac[768] = {};
   // text
   uint8_t textTexture[64] = {};
@@ -68,7 +70,10 @@ struct KitState {
 extern KitState kitState;
 
 // Layer pixels for an operation of the kit: nullptr, with the layer error set, for a layer that is not there.
+// An operation that only reads a layer takes its pixels by KitLayerForReading, which leaves the layer's
+// write count as it is.
 uint8_t* KitLayerFor(int16_t layer);
+const uint8_t* KitLayerForReading(int16_t layer);
 // Called by every operation that changed the pixels of the given layer.
 inline void KitTouched(int16_t layer) {
   if (layer == 0) kitState.screenChanged = true;

@@ -2,6 +2,7 @@
 // the vertex of their corner 3, marks clipped at the layer's edge, the failed sprite read, and the overlay.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "game/collision_map.h"
@@ -150,6 +151,58 @@ TEST_F(GameplayTest, LaterMarksOverwriteEarlierOnes) {
     DrawCollisionMap(0, 0, 2);
     EXPECT_EQ(GetPixel(2, 44, 34), o.colour) << o.first << " then " << o.second;
     EXPECT_EQ(GetPixel(2, 41, 34), 201) << "the wall around it";
+  }
+}
+
+// A redraw after marks moved, came and went, after the player's box and after other writes to the layer
+// leaves the layer as a redraw from nothing does.
+TEST_F(GameplayTest, ARedrawMatchesADrawFromNothingWhateverChangedBefore) {
+  FreshState(20, 30);
+  WallTheEdge();
+  game.levelMap[7][9] = 20;
+  constexpr int kSprites = 12;
+  game.spriteCount = kSprites;
+  game.spriteVertexCount = kSprites;
+  const int16_t kinds[] = {301, 305, 311, 321, 322, 323, 52, 53, 60, 300, 312};
+  std::mt19937 random(5);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (int s = 1; s <= kSprites; ++s) {
+    PutSpriteVertex(s, static_cast<int16_t>(150 + pick(2800)), 0, static_cast<int16_t>(150 + pick(1800)));
+    PutSprite(s, static_cast<int16_t>(s), static_cast<int16_t>(1 + pick(19)), static_cast<int16_t>(1 + pick(29)), 0,
+              kinds[pick(11)]);
+  }
+  // Read as a block: taking the layer's pixels for writing would make the next redraw start from nothing.
+  std::vector<uint8_t> redrawn(kLayerBytes + 4), fromNothing(kLayerBytes + 4);
+  for (int step = 0; step < 400; ++step) {
+    switch (pick(6)) {
+      case 0:  // an enemy walks
+        PutSpriteVertex(1 + pick(kSprites), static_cast<int16_t>(pick(3300) - 100), 0, static_cast<int16_t>(pick(2300) - 100));
+        break;
+      case 1:  // changes state, or an item is taken
+        PutSprite(1 + pick(kSprites), static_cast<int16_t>(1 + pick(kSprites)), static_cast<int16_t>(1 + pick(19)),
+                  static_cast<int16_t>(1 + pick(29)), static_cast<int16_t>(pick(25)), pick(4) == 0 ? -2 : kinds[pick(11)]);
+        break;
+      case 2: {  // the player's box while an enemy looks for its way, now and then over the layer's edge
+        const int16_t x = static_cast<int16_t>(pick(330) - 5), y = static_cast<int16_t>(pick(210) - 5);
+        MarkPlayerOnMap(static_cast<int16_t>(x - 2), static_cast<int16_t>(y - 2), static_cast<int16_t>(x + 2),
+                        static_cast<int16_t>(y + 2), 201);
+        break;
+      }
+      case 3:  // a door opens or closes
+        game.levelMap[7][9] = game.levelMap[7][9] == 0 ? 20 : 0;
+        break;
+      case 4:  // something else draws on the layer
+        FillBox(2, static_cast<int16_t>(pick(320)), static_cast<int16_t>(pick(200)), static_cast<int16_t>(pick(320)),
+                static_cast<int16_t>(pick(200)), 7);
+        break;
+      default: break;
+    }
+    DrawCollisionMap(0, 0, 2);
+    GetBlock(2, 0, 0, kLayerWidth - 1, kLayerHeight - 1, redrawn);
+    ClearLayer(2);
+    DrawCollisionMap(0, 0, 2);
+    GetBlock(2, 0, 0, kLayerWidth - 1, kLayerHeight - 1, fromNothing);
+    ASSERT_EQ(redrawn, fromNothing) << "step " << step;
   }
 }
 
