@@ -136,10 +136,9 @@ struct Across {
 // A span's ends and values are integer parts of 16.16 words, so within -32768..32767: the width is at most
 // 65536 and the difference of the values below 65536 either way; the division is 32-bit unless that
 // difference times 65536 leaves 32 bits.
-// Spans up to this wide divide by multiplying with a reciprocal: floor(2^42 / w) + 1 gives floor(n / w)
-// exactly for every n below 2^31 (n w < 2^42), which holds for |delta| * 65536.
+// Spans narrower than this divide by multiplying with a reciprocal: with r = floor(2^42 / w) + 1,
+// floor(d * 65536 / w) = (d * r) >> 26 for every d below 2^15 (d w < 2^26), and the product stays below 2^56.
 constexpr int32_t kReciprocalWidths = 2048;
-__extension__ using Wide = unsigned __int128;
 inline constexpr std::array<uint64_t, kReciprocalWidths> kReciprocal = [] {
   std::array<uint64_t, kReciprocalWidths> t{};
   for (uint64_t w = 1; w < kReciprocalWidths; ++w) t[w] = (uint64_t{1} << 42) / w + 1;
@@ -152,8 +151,8 @@ inline int64_t StepAcross(int32_t leftValue, int32_t rightValue, const Span& s) 
   const int32_t delta = rightValue - leftValue;
   if (delta > -32768 && delta < 32768) {
     if (width < kReciprocalWidths) {
-      const uint64_t n = static_cast<uint64_t>(delta < 0 ? -delta : delta) << 16;
-      const auto q = static_cast<int32_t>((static_cast<Wide>(n) * kReciprocal[static_cast<size_t>(width)]) >> 42);
+      const auto d = static_cast<uint64_t>(delta < 0 ? -delta : delta);
+      const auto q = static_cast<int32_t>((d * kReciprocal[static_cast<size_t>(width)]) >> 26);
       return delta < 0 ? -q : q;
     }
     return (delta * 65536) / width;

@@ -75,6 +75,10 @@ void ProjectFaces(int16_t viewBlock, int16_t triangleBlock, int16_t count) {
   int16_t triangle[7] = {};
   ViewVertex corner[3];
   int32_t slot[3];  // the vertex slot each corner was read from, or -1 (a corner left from the face before)
+  // The face count is kept here during the loop (nothing else reads it meanwhile), and the records that fit
+  // in the draw list are known before it starts: record n takes 20 bytes from byte 32 n.
+  int16_t faces = game.faceCount;
+  const int64_t recordsThatFit = drawList.data == nullptr || drawList.size < 20 ? -1 : (int64_t{drawList.size} - 20) / kDrawRecordSlot;
   StartProjection();
   for (int32_t t = 1; t <= count; ++t) {
     const int64_t triangleOffset = 16 * static_cast<int64_t>(t);
@@ -116,16 +120,16 @@ void ProjectFaces(int16_t viewBlock, int16_t triangleBlock, int16_t count) {
     }
 
     // Never more faces than faceOrder holds: the faces past the last entry are left out of this frame.
-    if (game.faceCount >= kMaxFaces) continue;
+    if (faces >= kMaxFaces) continue;
 
     const int16_t depthSum = Wrap16(corner[0].z + corner[1].z + corner[2].z);
     const int16_t key = static_cast<int16_t>(depthSum / 3);
 
-    const int16_t n = Wrap16(game.faceCount + 1);
-    game.faceOrder[static_cast<size_t>(game.faceCount)] = FaceOrderEntry{key, n};
-    game.faceCount = n;
+    const int16_t n = Wrap16(faces + 1);
+    game.faceOrder[static_cast<size_t>(faces)] = FaceOrderEntry{key, n};
+    faces = n;
     const int64_t recordOffset = int64_t{kDrawRecordSlot} * n;
-    if (!Fits(drawList, recordOffset, 20)) continue;
+    if (n > recordsThatFit) continue;
     uint8_t* out = drawList.data + recordOffset;
     PutPair(out, sx[0], sy[0]);
     PutPair(out + 4, sx[1], sy[1]);
@@ -133,4 +137,5 @@ void ProjectFaces(int16_t viewBlock, int16_t triangleBlock, int16_t count) {
     PutPair(out + 12, spritePass ? t : triangle[3], triangle[4]);
     PutPair(out + 16, triangle[5], triangle[6]);
   }
+  game.faceCount = faces;
 }
