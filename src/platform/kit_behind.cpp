@@ -31,6 +31,11 @@ void ClearCoverage(Coverage& coverage) {
   coverage.fullRows = 0;
 }
 
+bool TriangleCovered(const Coverage& coverage, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3) {
+  return RectCovered(coverage, std::min({x1, x2, x3}), std::min({y1, y2, y3}), std::max({x1, x2, x3}),
+                     std::max({y1, y2, y3}));
+}
+
 bool CoverageFull(const Coverage& coverage, int top, int bottom) {
   top = std::max(top, 0);
   bottom = std::min(bottom, kLayerHeight - 1);

@@ -38,23 +38,25 @@ inline void ForFreeRuns(const Coverage& coverage, int y, int x0, int x1, Paint&&
 }
 
 // Whether every pixel of the rectangle (clamped to the layer) is final; true for one wholly off the layer.
+// Most rectangles asked about are covered (faces behind nearer ones), so every row is looked at anyway: the
+// words of each column are and-ed together over the rows, without a test per row.
 inline bool RectCovered(const Coverage& coverage, int x1, int y1, int x2, int y2) {
   x1 = std::max(x1, 0), y1 = std::max(y1, 0);
   x2 = std::min(x2, Coverage::kWords * 64 - 1), y2 = std::min(y2, static_cast<int>(coverage.rows.size()) - 1);
   if (x1 > x2 || y1 > y2) return true;
   const int w0 = x1 >> 6, w1 = x2 >> 6;
-  const uint64_t head = ~uint64_t{0} << (x1 & 63), tail = ~uint64_t{0} >> (63 - (x2 & 63));
-  for (int y = y1; y <= y2; ++y) {
-    if (coverage.fullRow[static_cast<size_t>(y)] != 0) continue;
-    const uint64_t* bits = coverage.rows[static_cast<size_t>(y)].data();
-    if (w0 == w1) {
-      if ((bits[w0] & head & tail) != (head & tail)) return false;
-      continue;
+  for (int w = w0; w <= w1; ++w) {
+    uint64_t columns = ~uint64_t{0};  // the rectangle's pixels of this word
+    if (w == w0) columns &= ~uint64_t{0} << (x1 & 63);
+    if (w == w1) columns &= ~uint64_t{0} >> (63 - (x2 & 63));
+    uint64_t a = ~uint64_t{0}, b = ~uint64_t{0};
+    int y = y1;
+    for (; y + 1 <= y2; y += 2) {
+      a &= coverage.rows[static_cast<size_t>(y)][static_cast<size_t>(w)];
+      b &= coverage.rows[static_cast<size_t>(y + 1)][static_cast<size_t>(w)];
     }
-    if ((bits[w0] & head) != head || (bits[w1] & tail) != tail) return false;
-    for (int w = w0 + 1; w < w1; ++w) {
-      if (bits[w] != ~uint64_t{0}) return false;
-    }
+    if (y == y2) a &= coverage.rows[static_cast<size_t>(y)][static_cast<size_t>(w)];
+    if ((a & b & columns) != columns) return false;
   }
   return true;
 }

@@ -174,8 +174,7 @@ inline Across AcrossSpan(int32_t leftValue, int32_t rightValue, const Span& s, i
 // Every pixel a triangle can touch on the layer (its corners' box: an edge walk never leaves the span of its
 // two ends) is final already.
 inline bool Hidden(const Coverage& coverage, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3) {
-  return RectCovered(coverage, std::min({x1, x2, x3}), std::min({y1, y2, y3}), std::max({x1, x2, x3}),
-                     std::max({y1, y2, y3}));
+  return TriangleCovered(coverage, x1, y1, x2, y2, x3, y3);
 }
 
 // One shaded span: each pixel the integer part of the colour, the colour stepped in 32 bits.

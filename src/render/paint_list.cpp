@@ -45,6 +45,10 @@ std::span<const uint8_t> Stored(const Draw& d) {
 // withScratch: the face that is left alone in its scratch layer.
 void PaintBehind(const Draw& d, bool withScratch) {
   const int16_t* v = d.v;
+  // Most faces of a busy view lie behind nearer ones: a triangle whose box is all final is passed by here.
+  const bool triangle = d.kind == Kind::kFlat || d.kind == Kind::kShaded || d.kind == Kind::kTextured ||
+                        (d.kind == Kind::kSeeThrough && !withScratch);
+  if (triangle && TriangleCovered(list.coverage, v[0], v[1], v[2], v[3], v[4], v[5])) return;
   switch (d.kind) {
     case Kind::kBackground: PaintBackgroundBehind(list.coverage, v[0], d.layer, v[1], v[2]); break;
     case Kind::kFlat: FillTriangleBehind(list.coverage, d.layer, v[0], v[1], v[2], v[3], v[4], v[5], v[6]); break;
