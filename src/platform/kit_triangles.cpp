@@ -98,6 +98,40 @@ void Rasterise(Corner c1, Corner c2, Corner c3, Paint&& paint) {
   // The short side: the upper edge down to the middle vertex's row, which the lower edge starts.
   const int32_t middleRow = std::max(c2.y, firstRow);
   Edge side = firstRow < c2.y ? MakeEdge<kValues>(c1, c2, firstRow) : MakeEdge<kValues>(c2, c3, middleRow);
+#if defined(__SSE2__)
+  if constexpr (kValues == 2) {
+    // Both edges' x, a and b in the lanes of two words, stepped together (the lanes wrap as the 32-bit
+    // words do); each row's integer parts are taken out of them by one shift.
+    const auto lanes = [](const Edge& e) {
+      return _mm_setr_epi32(static_cast<int>(e.x), static_cast<int>(e.a), static_cast<int>(e.b), 0);
+    };
+    const auto steps = [](const Edge& e) {
+      return _mm_setr_epi32(static_cast<int>(e.dx), static_cast<int>(e.da), static_cast<int>(e.db), 0);
+    };
+    __m128i along = lanes(longEdge), alongStep = steps(longEdge);
+    __m128i beside = lanes(side), besideStep = steps(side);
+    for (int32_t y = firstRow; y <= lastRow; ++y) {
+      if (y == middleRow && y != firstRow) {
+        side = MakeEdge<kValues>(c2, c3, y);
+        beside = lanes(side);
+        besideStep = steps(side);
+      }
+      const __m128i l = _mm_srai_epi32(along, 16), r = _mm_srai_epi32(beside, 16);
+      Span s{_mm_cvtsi128_si32(l), _mm_cvtsi128_si32(r),
+             _mm_cvtsi128_si32(_mm_shuffle_epi32(l, 1)), _mm_cvtsi128_si32(_mm_shuffle_epi32(r, 1)),
+             _mm_cvtsi128_si32(_mm_shuffle_epi32(l, 2)), _mm_cvtsi128_si32(_mm_shuffle_epi32(r, 2))};
+      if (s.left > s.right) {
+        std::swap(s.left, s.right);
+        std::swap(s.leftA, s.rightA);
+        std::swap(s.leftB, s.rightB);
+      }
+      paint(y, s);
+      along = _mm_add_epi32(along, alongStep);
+      beside = _mm_add_epi32(beside, besideStep);
+    }
+    return;
+  }
+#endif
   for (int32_t y = firstRow; y <= lastRow; ++y) {
     if (y == middleRow && y != firstRow) side = MakeEdge<kValues>(c2, c3, y);
     Span s{Whole(longEdge.x), Whole(side.x), 0, 0, 0, 0};
