@@ -136,16 +136,13 @@ inline void PutPicked(uint8_t* to, const uint8_t* from, uint64_t pick) {
     return;
   }
 #if defined(__SSE2__)
-  // Sixteen bytes at a time, their bits of pick spread to whole bytes.
+  // Sixteen bytes at a time, their bits of pick spread to whole bytes, every chunk alike: which chunks are
+  // picked whole, in part or not at all follows the picture (a grille's bars), and a test for each would be
+  // guessed wrong about as often as right.
   for (int k = 0; k < 4; ++k) {
     const auto bits = static_cast<uint32_t>(pick >> (16 * k)) & 0xFFFFu;
-    if (bits == 0) continue;
     auto* at = reinterpret_cast<__m128i*>(to + 16 * k);
     const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * k));
-    if (bits == 0xFFFFu) {
-      _mm_storeu_si128(at, source);
-      continue;
-    }
     const __m128i m = _mm_set_epi64x(static_cast<int64_t>(kPickedBytes[bits >> 8]),
                                      static_cast<int64_t>(kPickedBytes[bits & 0xFF]));
     _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(m, source), _mm_andnot_si128(m, _mm_loadu_si128(at))));
