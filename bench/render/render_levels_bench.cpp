@@ -1,8 +1,11 @@
 // The frame on the shipped levels: for every part found in the game directory, the view that takes longest
-// to draw among standing places on a 25-unit grid and eight headings, then timed over many frames.
-// With arguments "L P X Z YAW FRAMES" it only draws that view FRAMES times (for perf stat), in ten timed rounds.
+// to draw among standing places on a 25-unit grid and eight headings: every view timed briefly, the eight
+// longest timed again over twenty rounds of a hundred frames (each round from the part as loaded), and the
+// longest of those printed. With arguments "L P X Z YAW FRAMES" it only draws that view FRAMES times (for a
+// profiler), in ten timed rounds.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -44,8 +47,24 @@ void Place(const View& v) {
   game.cameraPitch = 0;
 }
 
-// Enemies move and explode as they are drawn: every view is measured from the part as loaded.
-View Busiest(const Saved& saved) {
+// Microseconds per frame of the view placed now, the best of several rounds, each drawn from the part as
+// loaded (enemies move and explode as they are drawn): every round draws the same frames, so the best is
+// the round the machine disturbed least.
+double Timed(const Saved& saved, int frames, int rounds) {
+  const int16_t x = game.cameraX, z = game.cameraZ, yaw = game.cameraYaw;
+  double best = 1e30;
+  for (int r = 0; r < rounds; ++r) {
+    Restore(game.xmsSprites, saved.sprites);
+    Restore(game.xmsSpriteVertices, saved.vertices);
+    game.cameraX = x, game.cameraZ = z, game.cameraYaw = yaw, game.cameraPitch = 0;
+    best = std::min(best, render_bench::MicrosecondsPerFrame(frames, 1));
+  }
+  return best;
+}
+
+// The few views that took longest in a quick look at every standing place on the grid and eight headings,
+// longest first.
+std::vector<View> Busiest(const Saved& saved, size_t keep) {
   int minX = 32767, maxX = -32768, minZ = 32767, maxZ = -32768;
   for (int i = 1; i <= game.worldVertexCount; ++i) {
     int16_t w[3];
@@ -55,22 +74,22 @@ View Busiest(const Saved& saved) {
     minZ = std::min<int>(minZ, w[2]);
     maxZ = std::max<int>(maxZ, w[2]);
   }
-  View best;
+  std::vector<View> views;
   for (int z = minZ; z <= maxZ; z += 25) {
     for (int x = minX; x <= maxX; x += 25) {
       if (GetPixel(2, MapX(static_cast<int16_t>(x)), MapY(static_cast<int16_t>(z))) != 0) continue;  // not floor
       for (int16_t yaw = 0; yaw < 360; yaw = static_cast<int16_t>(yaw + 45)) {
-        Restore(game.xmsSprites, saved.sprites);
-        Restore(game.xmsSpriteVertices, saved.vertices);
         View v{static_cast<int16_t>(x), static_cast<int16_t>(z), yaw, 0, 0};
         Place(v);
-        v.us = render_bench::MicrosecondsPerFrame(1, 3);
+        v.us = Timed(saved, 1, 3);
         v.faces = game.faceCount;
-        if (v.us > best.us) best = v;
+        views.push_back(v);
       }
     }
   }
-  return best;
+  std::sort(views.begin(), views.end(), [](const View& a, const View& b) { return a.us > b.us; });
+  views.resize(std::min(views.size(), keep));
+  return views;
 }
 
 bool PartExists(int level, int part) {
@@ -107,14 +126,18 @@ int main(int argc, char** argv) {
       if (!PartExists(level, part)) continue;
       Load(level, part);
       const Saved saved{BlockBytes(game.xmsSprites), BlockBytes(game.xmsSpriteVertices)};
-      const View v = Busiest(saved);
-      Restore(game.xmsSprites, saved.sprites);
-      Restore(game.xmsSpriteVertices, saved.vertices);
-      Place(v);
-      const double us = render_bench::MicrosecondsPerFrame(2000);
-      worst = std::max(worst, us);
+      // The quick look is easily misled by a moment the machine was busy elsewhere: the views it found
+      // longest are timed again, each over many short rounds, and the longest of those is the part's figure.
+      View busiest;
+      for (View v : Busiest(saved, 8)) {
+        Place(v);
+        v.us = Timed(saved, 100, 20);
+        v.faces = game.faceCount;
+        if (v.us > busiest.us) busiest = v;
+      }
+      worst = std::max(worst, busiest.us);
       std::printf("level %d part %d: busiest view at x %d z %d heading %d, %d faces: %.1f microseconds per frame\n",
-                  level, part, v.x, v.z, v.yaw, game.faceCount, us);
+                  level, part, busiest.x, busiest.z, busiest.yaw, busiest.faces, busiest.us);
     }
   }
   std::printf("busiest shipped view: %.1f microseconds per frame (goal: at most 100)\n", worst);
