@@ -1,5 +1,6 @@
 // SortRecords: the order of the kit's exchange sort (ascending; equal keys end up in reverse array order),
-// reached in linear time by a stable radix sort of the records taken from the last to the first.
+// reached in linear time by a stable sort of the records taken from the last to the first: one counting pass
+// when the keys lie close together, a radix sort by bytes when not.
 #include <algorithm>
 #include <array>
 #include <cstring>
