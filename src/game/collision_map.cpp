@@ -88,10 +88,10 @@ bool LayerAsLeft() {
   return onLayer.known && LayerWrites(kMapLayer) == onLayer.writes && SameCells();
 }
 
-// The cells' own pixels back over a mark's rectangle (as much of it as lies on the layer).
+// The cells' own pixels back over what FillBox drew of a mark: its rectangle, as much as lies on the layer.
 void TakeAway(uint8_t* layer, const Mark& m) {
-  const int left = std::max<int>(std::min(m.x1, m.x2), 0), right = std::min<int>(std::max(m.x1, m.x2), kLayerWidth - 1);
-  const int top = std::max<int>(std::min(m.y1, m.y2), 0), bottom = std::min<int>(std::max(m.y1, m.y2), kLayerHeight - 1);
+  const int left = std::max<int>(m.x1, 0), right = std::min<int>(m.x2, kLayerWidth - 1);
+  const int top = std::max<int>(m.y1, 0), bottom = std::min<int>(m.y2, kLayerHeight - 1);
   if (left > right || top > bottom) return;
   for (int y = top; y <= bottom; ++y) {
     const size_t at = static_cast<size_t>(y * kLayerWidth + left);
@@ -129,7 +129,7 @@ void RedrawMap() {
     RedrawCells();
     for (const Mark& m : marks) DrawMark(m);
   }
-  onLayer.known = LayerWrites(kMapLayer) != 0 && SameCells();
+  onLayer.known = LayerWrites(kMapLayer) != 0;  // the cells were just drawn, or were the same already
   onLayer.writes = LayerWrites(kMapLayer);
   onLayer.marks = marks;
 }

@@ -17,8 +17,9 @@ struct Coverage {
 };
 
 void ClearCoverage(Coverage& coverage);
-// Whether every pixel a fill of this triangle could touch (its corners' box) is final already: the fills
-// below then paint nothing, and need not be called.
+// Whether every pixel a fill of this triangle could touch (its corners' box: an edge walk never leaves the
+// span of its two ends) is final already: the fills below then paint nothing. Their caller asks first (most
+// faces of a busy view lie behind nearer ones); a fill called anyway walks its rows to no effect.
 bool TriangleCovered(const Coverage& coverage, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3);
 // Every pixel of rows top..bottom (clamped to the layer) final.
 bool CoverageFull(const Coverage& coverage, int top, int bottom);

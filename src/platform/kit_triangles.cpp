@@ -167,11 +167,10 @@ struct Across {
   uint32_t value, step;
 };
 
-// A span's ends and values are integer parts of 16.16 words, so within -32768..32767: the width is at most
-// 65536 and the difference of the values below 65536 either way; the division is 32-bit unless that
-// difference times 65536 leaves 32 bits.
-// Spans narrower than this divide by multiplying with a reciprocal: with r = floor(2^42 / w) + 1,
-// floor(d * 65536 / w) = (d * r) >> 26 for every d below 2^15 (d w < 2^26), and the product stays below 2^56.
+// A span's ends and values are integer parts of 16.16 words, so within -32768..32767. Spans narrower than
+// kReciprocalWidths whose values differ by less than 2^15 divide by multiplying with a reciprocal: with
+// r = floor(2^42 / w) + 1, floor(d * 65536 / w) = (d * r) >> 26 for every d below 2^15 (d w < 2^26), and the
+// product stays below 2^56. Other spans divide as the edge walks do.
 constexpr int32_t kReciprocalWidths = 2048;
 inline constexpr std::array<uint64_t, kReciprocalWidths> kReciprocal = [] {
   std::array<uint64_t, kReciprocalWidths> t{};
@@ -183,15 +182,12 @@ inline int64_t StepAcross(int32_t leftValue, int32_t rightValue, const Span& s) 
   const int32_t width = s.right - s.left + 1;
   if (width <= 1) return 0;
   const int32_t delta = rightValue - leftValue;
-  if (delta > -32768 && delta < 32768) {
-    if (width < kReciprocalWidths) {
-      const auto d = static_cast<uint64_t>(delta < 0 ? -delta : delta);
-      const auto q = static_cast<int32_t>((d * kReciprocal[static_cast<size_t>(width)]) >> 26);
-      return delta < 0 ? -q : q;
-    }
-    return (delta * 65536) / width;
+  if (delta > -32768 && delta < 32768 && width < kReciprocalWidths) {
+    const auto d = static_cast<uint64_t>(delta < 0 ? -delta : delta);
+    const auto q = static_cast<int32_t>((d * kReciprocal[static_cast<size_t>(width)]) >> 26);
+    return delta < 0 ? -q : q;
   }
-  return (int64_t{delta} * 65536) / width;
+  return FixedQuotient(delta, width);
 }
 
 // The value at column x of a span whose step is known. Only its low 32 bits are kept, so it is worked out
@@ -203,12 +199,6 @@ inline Across AcrossFrom(int32_t leftValue, int64_t step, const Span& s, int32_t
 
 inline Across AcrossSpan(int32_t leftValue, int32_t rightValue, const Span& s, int32_t x0) {
   return AcrossFrom(leftValue, StepAcross(leftValue, rightValue, s), s, x0);
-}
-
-// Every pixel a triangle can touch on the layer (its corners' box: an edge walk never leaves the span of its
-// two ends) is final already.
-inline bool Hidden(const Coverage& coverage, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3) {
-  return TriangleCovered(coverage, x1, y1, x2, y2, x3, y3);
 }
 
 // One shaded span: each pixel the integer part of the colour, the colour stepped in 32 bits.
@@ -506,7 +496,7 @@ void FillTriangleTextured(int16_t l, int16_t x1, int16_t y1, int16_t x2, int16_t
 void FillTriangleBehind(Coverage& coverage, int16_t l, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3,
                         int16_t y3, int16_t c) {
   uint8_t* pixels = LayerPixels(l);
-  if (pixels == nullptr || Hidden(coverage, x1, y1, x2, y2, x3, y3)) return;
+  if (pixels == nullptr) return;
   const auto colour = static_cast<uint8_t>(c);
   Rasterise<0>(Corner{x1, y1, 0, 0}, Corner{x2, y2, 0, 0}, Corner{x3, y3, 0, 0}, [&](int32_t y, const Span& s) {
     int32_t x0, xEnd;
@@ -520,7 +510,7 @@ void FillTriangleBehind(Coverage& coverage, int16_t l, int16_t x1, int16_t y1, i
 void FillTriangleShadedBehind(Coverage& coverage, int16_t l, int16_t x1, int16_t y1, int16_t c1, int16_t x2,
                               int16_t y2, int16_t c2, int16_t x3, int16_t y3, int16_t c3) {
   uint8_t* pixels = LayerPixels(l);
-  if (pixels == nullptr || Hidden(coverage, x1, y1, x2, y2, x3, y3)) return;
+  if (pixels == nullptr) return;
   Rasterise<1>(Corner{x1, y1, c1, 0}, Corner{x2, y2, c2, 0}, Corner{x3, y3, c3, 0}, [&](int32_t y, const Span& s) {
     int32_t x0, xEnd;
     if (coverage.fullRow[static_cast<size_t>(y)] != 0 || !ClipSpan(s, x0, xEnd)) return;
@@ -541,7 +531,6 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
   uint8_t* pixels = LayerPixels(l);
   uint8_t* scratchPixels = seeThrough && scratch >= 0 && scratch != l ? LayerPixels(scratch) : nullptr;
   if (pixels == nullptr || texture.size() < static_cast<size_t>(4 + 64 * 64)) return;
-  if (scratchPixels == nullptr && Hidden(coverage, x1, y1, x2, y2, x3, y3)) return;
   const uint8_t* texels = texture.data() + 4;
   const Corner c1{x1, y1, u1, v1}, c2{x2, y2, u2, v2}, c3{x3, y3, u3, v3};
   // A row whose free pixels are split (seen through a grille, around a sprite) is textured once from its

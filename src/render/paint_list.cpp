@@ -45,7 +45,8 @@ std::span<const uint8_t> Stored(const Draw& d) {
 // withScratch: the face that is left alone in its scratch layer.
 void PaintBehind(const Draw& d, bool withScratch) {
   const int16_t* v = d.v;
-  // Most faces of a busy view lie behind nearer ones: a triangle whose box is all final is passed by here.
+  // A triangle whose box is all final is passed by (see TriangleCovered); a see-through face is still filled
+  // into its scratch layer.
   const bool triangle = d.kind == Kind::kFlat || d.kind == Kind::kShaded || d.kind == Kind::kTextured ||
                         (d.kind == Kind::kSeeThrough && !withScratch);
   if (triangle && TriangleCovered(list.coverage, v[0], v[1], v[2], v[3], v[4], v[5])) return;
