@@ -242,32 +242,30 @@ inline __m128i Ramp(uint32_t value, uint32_t step) {
 // Spans shorter than this are textured a pixel at a time.
 constexpr int32_t kShortSpan = 8;
 
-// One textured span: every texel written, colour 0 included; u and v wrap at 64, texel 64 v + u.
-// Eight pixels at a time the texel numbers are worked out together, u and v in four lanes each of 16.16,
-// then the texels are fetched one by one; the last group stores only the pixels the span still has.
+// One textured span of at least eight pixels: every texel written, colour 0 included; u and v wrap at 64,
+// texel 64 v + u. Eight pixels at a time the texel numbers are worked out together, u and v in four lanes
+// each of 16.16, then the texels are fetched one by one. A span whose length is not a multiple of eight ends
+// with the eight pixels up to its last, some of them written a second time with the same texels: a branch on
+// the length that is left would be guessed wrong span after span.
 // The pointers are restrict so the stores, being bytes, do not make the compiler reload anything per pixel.
 void TexturedSpanNarrow(uint8_t* __restrict out, int32_t count, const uint8_t* __restrict texels, uint32_t u,
                         uint32_t du, uint32_t v, uint32_t dv) {
 #if defined(__SSE2__)
-  __m128i u0 = Ramp(u, du), v0 = Ramp(v, dv);
   const __m128i du4 = _mm_set1_epi32(static_cast<int>(4 * du)), dv4 = _mm_set1_epi32(static_cast<int>(4 * dv));
   const __m128i du8 = _mm_add_epi32(du4, du4), dv8 = _mm_add_epi32(dv4, dv4);
-  __m128i u1 = _mm_add_epi32(u0, du4), v1 = _mm_add_epi32(v0, dv4);
   const __m128i column = _mm_set1_epi32(63), row = _mm_set1_epi32(63 << 6);
-  const auto texelNumbers = [&] {
+  // The eight pixels from the one whose u and v lanes are u0 (and u0 + 4 du in u1).
+  const auto group = [&](uint8_t* at, __m128i u0, __m128i u1, __m128i v0, __m128i v1) {
     const __m128i t0 = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v0, 10), row),
                                     _mm_and_si128(_mm_srli_epi32(u0, 16), column));
     const __m128i t1 = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v1, 10), row),
                                     _mm_and_si128(_mm_srli_epi32(u1, 16), column));
-    return _mm_packs_epi32(t0, t1);  // below 4096: no saturation
-  };
+    const __m128i t = _mm_packs_epi32(t0, t1);  // below 4096: no saturation
   // The empty barriers keep the compiler from gathering the bytes in a register with shifts and ors to
   // store them at once, which costs more than the byte stores.
 #define BRASK_TEXEL(k)                          \
-  out[k] = texels[_mm_extract_epi16(t, k)]; \
+  at[k] = texels[_mm_extract_epi16(t, k)]; \
   asm volatile("" ::: "memory")
-  for (; count >= 8; count -= 8, out += 8) {
-    const __m128i t = texelNumbers();
     BRASK_TEXEL(0);
     BRASK_TEXEL(1);
     BRASK_TEXEL(2);
@@ -276,23 +274,23 @@ void TexturedSpanNarrow(uint8_t* __restrict out, int32_t count, const uint8_t* _
     BRASK_TEXEL(5);
     BRASK_TEXEL(6);
     BRASK_TEXEL(7);
+#undef BRASK_TEXEL
+  };
+  const int32_t last = count - 8;  // the first pixel of the last group
+  {
+    const uint32_t lu = u + static_cast<uint32_t>(last) * du, lv = v + static_cast<uint32_t>(last) * dv;
+    const __m128i u0 = Ramp(lu, du), v0 = Ramp(lv, dv);
+    group(out + last, u0, _mm_add_epi32(u0, du4), v0, _mm_add_epi32(v0, dv4));
+  }
+  __m128i u0 = Ramp(u, du), v0 = Ramp(v, dv);
+  __m128i u1 = _mm_add_epi32(u0, du4), v1 = _mm_add_epi32(v0, dv4);
+  for (int32_t k = 0; k < last; k += 8) {
+    group(out + k, u0, u1, v0, v1);
     u0 = _mm_add_epi32(u0, du8);
     u1 = _mm_add_epi32(u1, du8);
     v0 = _mm_add_epi32(v0, dv8);
     v1 = _mm_add_epi32(v1, dv8);
   }
-  if (count == 0) return;
-  const __m128i t = texelNumbers();
-  switch (count) {
-    case 7: BRASK_TEXEL(6); [[fallthrough]];
-    case 6: BRASK_TEXEL(5); [[fallthrough]];
-    case 5: BRASK_TEXEL(4); [[fallthrough]];
-    case 4: BRASK_TEXEL(3); [[fallthrough]];
-    case 3: BRASK_TEXEL(2); [[fallthrough]];
-    case 2: BRASK_TEXEL(1); [[fallthrough]];
-    default: BRASK_TEXEL(0);
-  }
-#undef BRASK_TEXEL
 #else
   // u and v in the top 22 bits of 64-bit words (6 whole bits, 16 of fraction): the wrap at 64 is the word's
   // own overflow.
