@@ -25,9 +25,10 @@ constexpr int16_t kCornerUV[4][2] = {{0, 63}, {63, 63}, {63, 0}, {0, 0}};
 
 // A texture load copies the texture's block into textureBuffer. Inside the loop the fills read the texels
 // straight from the block instead (the blocks stay as they are all frame, the buffer does not) and the copy
-// is made once, when the loop hands over to code that might look at the buffer (a sprite's drawing) and at
-// the end: the buffer holds what the loads leave whenever anyone else can see it. Nothing a sprite's drawing
-// does writes the buffer, so after the copy the block still holds what the buffer holds.
+// is made once, when the loop hands over to code that might look at the buffer (the game's steps that an
+// enemy's or explosive object's drawing runs) and at the end: the buffer holds what the loads leave whenever
+// anyone else can see it. Nothing a sprite's drawing does writes the buffer, so after the copy the block
+// still holds what the buffer holds; the other sprites only cut and put their pictures.
 struct TextureState {
   int16_t lastCode = 0;
   int16_t uv[3][2] = {{0, 0}, {0, 0}, {0, 0}};  // kept for corner codes outside 0..3
@@ -125,7 +126,7 @@ void DrawFaces() {
     } else if ((code >= 10 && code <= 28) || (code >= 400 && code <= 405)) {
       DrawTexturedFace(w, texture);
     } else if (IsSpriteKind(code)) {
-      SettleTexture(texture);
+      if (SpriteActs(code)) SettleTexture(texture);
       DrawSprite(w);
     }
   }

@@ -91,6 +91,8 @@ bool IsSpriteKind(int16_t kind) {
          (kind >= kFirstEnemyKind && kind <= kLastEnemyKind);
 }
 
+bool SpriteActs(int16_t kind) { return kind == kExplosiveKind || (kind >= kFirstEnemyKind && kind <= kLastEnemyKind); }
+
 void DrawSprite(const int16_t (&w)[11]) {
   const Placement p{w[1], w[3], w[5], w[6], Wrap16(w[2] - w[6])};
   const int16_t t = w[7];

@@ -16,3 +16,6 @@ void SetSpriteActions(const SpriteActions& actions);
 // One sprite draw record (its ten words, 1-based in w[1..10]) met by DrawFaces.
 void DrawSprite(const int16_t (&w)[11]);
 bool IsSpriteKind(int16_t kind);
+// Whether drawing a sprite of this kind may run one of the game's steps (enemies and explosive objects); the
+// others only put their picture.
+bool SpriteActs(int16_t kind);
