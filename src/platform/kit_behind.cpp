@@ -5,6 +5,8 @@
 #include <array>
 #include <cstring>
 
+#include "platform/kit.h"
+
 #include "platform/kit_coverage.h"
 #include "platform/kit_internal.h"
 
@@ -44,6 +46,48 @@ bool CoverageFull(const Coverage& coverage, int top, int bottom) {
     if (coverage.fullRow[static_cast<size_t>(y)] == 0) return false;
   }
   return true;
+}
+
+namespace {
+
+// The fill owed to kitState.owedLayer: its corners, their texture corners, and the texture's bytes as they
+// were (4 + 64 x 64 of them: what the fill reads; fewer when the texture was short, which fills nothing).
+struct OwedFill {
+  int16_t corners[12] = {};
+  std::array<uint8_t, 4 + 64 * 64> texture{};
+  size_t textureSize = 0;
+};
+OwedFill owed;
+
+}  // namespace
+
+void FillLayerTexturedLater(int16_t l, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3,
+                            int16_t u1, int16_t v1, int16_t u2, int16_t v2, int16_t u3, int16_t v3,
+                            std::span<const uint8_t> texture) {
+  if (l == 0 || !kitState.started || l < 0 || l > kitState.layerCount) {
+    ClearLayer(l);
+    FillTriangleTextured(l, x1, y1, x2, y2, x3, y3, u1, v1, u2, v2, u3, v3, texture);
+    return;
+  }
+  // A fill still owed to this layer is never made: this one's clear would wipe it. One owed to another
+  // layer is made now.
+  if (kitState.owedLayer != l) PayOwedLayer();
+  ++kitState.layerWrites[static_cast<size_t>(l)];
+  owed.textureSize = std::min(texture.size(), owed.texture.size());
+  std::memcpy(owed.texture.data(), texture.data(), owed.textureSize);
+  const int16_t corners[12] = {x1, y1, x2, y2, x3, y3, u1, v1, u2, v2, u3, v3};
+  std::copy(std::begin(corners), std::end(corners), owed.corners);
+  kitState.owedLayer = l;
+}
+
+void PayOwedLayer() {
+  const int16_t l = kitState.owedLayer;
+  if (l < 0) return;
+  kitState.owedLayer = -1;
+  const int16_t* c = owed.corners;
+  ClearLayer(l);
+  FillTriangleTextured(l, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11],
+                       std::span<const uint8_t>(owed.texture.data(), owed.textureSize));
 }
 
 void PaintBackgroundBehind(Coverage& coverage, int16_t src, int16_t dst, int top, int16_t c) {

@@ -25,16 +25,21 @@ bool TriangleCovered(const Coverage& coverage, int16_t x1, int16_t y1, int16_t x
 bool CoverageFull(const Coverage& coverage, int top, int bottom);
 
 // The fills, painting only the pixels the coverage leaves free and marking them final. The see-through form of
-// the textured fill paints (and marks) only the pixels whose texel is not colour 0; given a scratch layer
-// (-1: none) it also fills the whole face there as FillTriangleTextured would, whatever the coverage.
+// the textured fill paints (and marks) only the pixels whose texel is not colour 0.
 void FillTriangleBehind(Coverage& coverage, int16_t l, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3,
                         int16_t y3, int16_t c);
 void FillTriangleShadedBehind(Coverage& coverage, int16_t l, int16_t x1, int16_t y1, int16_t c1, int16_t x2,
                               int16_t y2, int16_t c2, int16_t x3, int16_t y3, int16_t c3);
 void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
                                 int16_t x3, int16_t y3, int16_t u1, int16_t v1, int16_t u2, int16_t v2, int16_t u3,
-                                int16_t v3, std::span<const uint8_t> texture, bool seeThrough,
-                                int16_t scratch = -1);
+                                int16_t v3, std::span<const uint8_t> texture, bool seeThrough);
+
+// ClearLayer(l) and FillTriangleTextured(l, ...) as they would be made now, made instead when layer l is next
+// used, read or written, by anyone (a layer that is not there, or the screen, is done at once). A later call
+// for the same layer replaces a fill not made yet: its clear would wipe it.
+void FillLayerTexturedLater(int16_t l, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3,
+                            int16_t u1, int16_t v1, int16_t u2, int16_t v2, int16_t u3, int16_t v3,
+                            std::span<const uint8_t> texture);
 
 // PutBlockScaled painting only free pixels; its colour-0 pixels stay free.
 void PutBlockScaledBehind(Coverage& coverage, int16_t l, int16_t x, int16_t y, std::span<const uint8_t> block,

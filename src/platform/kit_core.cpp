@@ -75,6 +75,7 @@ int16_t InitKit(int16_t layers, int16_t soundSlots, int16_t extraKB) {
   AddFatalCleanup(CloseKit, FatalStage::kBeforeLine);
   kitState.layerCount = layers;
   kitState.layerMemory.assign(static_cast<size_t>(layers + 1) * kLayerBytes, 0);
+  kitState.owedLayer = -1;
   // Counts of one start never meet those of another: each start's begin far above the last's.
   kitState.layerWrites.assign(static_cast<size_t>(layers) + 1, ++kitState.kitStarts << 40);
   kitState.soundSlots = soundSlots;
@@ -104,6 +105,7 @@ void CloseKit() {
   MachineClose();
   kitState.layerMemory.clear();
   kitState.layerMemory.shrink_to_fit();
+  kitState.owedLayer = -1;
   kitState.soundMemory.clear();
   kitState.soundMemory.shrink_to_fit();
   kitState.soundLengths.clear();
@@ -160,6 +162,7 @@ int16_t InitVideo() {
 
 uint8_t* LayerPixels(int16_t layer) {
   if (!kitState.started || layer < 0 || layer > kitState.layerCount) return nullptr;
+  if (layer == kitState.owedLayer) PayOwedLayer();
   ++kitState.layerWrites[static_cast<size_t>(layer)];
   return kitState.layerMemory.data() + static_cast<size_t>(layer) * kLayerBytes;
 }
@@ -180,6 +183,7 @@ const uint8_t* KitLayerForReading(int16_t layer) {
     kitState.error = kitState.started ? kErrLayer : kErrKitNotStarted;
     return nullptr;
   }
+  if (layer == kitState.owedLayer) PayOwedLayer();
   return kitState.layerMemory.data() + static_cast<size_t>(layer) * kLayerBytes;
 }
 

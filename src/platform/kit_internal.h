@@ -39,6 +39,7 @@ struct KitState {
   int16_t layerCount = 0;
   std::vector<uint8_t> layerMemory;      // layers 0..layerCount, 64000 bytes each
   std::vector<uint64_t> layerWrites;     // per layer: how often its pixels were handed out for writing
+  int16_t owedLayer = -1;                // a layer whose fill is owed (FillLayerTexturedLater), or -1
   uint64_t kitStarts = 0;                // InitKit calls: a layer's count starts from here each time
   uint8_t dac[768] = {};
   // text
@@ -74,6 +75,8 @@ extern KitState kitState;
 // write count as it is.
 uint8_t* KitLayerFor(int16_t layer);
 const uint8_t* KitLayerForReading(int16_t layer);
+// Makes the owed fill of kitState.owedLayer (called before anything touches that layer).
+void PayOwedLayer();
 // Called by every operation that changed the pixels of the given layer.
 inline void KitTouched(int16_t layer) {
   if (layer == 0) kitState.screenChanged = true;

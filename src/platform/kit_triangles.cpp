@@ -524,10 +524,8 @@ void FillTriangleShadedBehind(Coverage& coverage, int16_t l, int16_t x1, int16_t
 
 void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
                                 int16_t x3, int16_t y3, int16_t u1, int16_t v1, int16_t u2, int16_t v2, int16_t u3,
-                                int16_t v3, std::span<const uint8_t> texture, bool seeThrough,
-                                int16_t scratch) {
+                                int16_t v3, std::span<const uint8_t> texture, bool seeThrough) {
   uint8_t* pixels = LayerPixels(l);
-  uint8_t* scratchPixels = seeThrough && scratch >= 0 && scratch != l ? LayerPixels(scratch) : nullptr;
   if (pixels == nullptr || texture.size() < static_cast<size_t>(4 + 64 * 64)) return;
   const uint8_t* texels = texture.data() + 4;
   const Corner c1{x1, y1, u1, v1}, c2{x2, y2, u2, v2}, c3{x3, y3, u3, v3};
@@ -553,19 +551,11 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
     });
     return;
   }
-  // Only the texels that are not colour 0 reach the layer, and only their pixels become final. Through a
-  // scratch layer, each row is filled there whole and its free pixels are taken from there.
+  // Only the texels that are not colour 0 reach the layer, and only their pixels become final.
   Rasterise<2>(c1, c2, c3, [&](int32_t y, const Span& s) {
     int32_t x0, xEnd, first, last;
-    if ((scratchPixels == nullptr && coverage.fullRow[static_cast<size_t>(y)] != 0) || !ClipSpan(s, x0, xEnd)) return;
+    if (coverage.fullRow[static_cast<size_t>(y)] != 0 || !ClipSpan(s, x0, xEnd)) return;
     uint8_t* row = pixels + y * kLayerWidth;
-    if (scratchPixels != nullptr) {
-      uint8_t* filled = scratchPixels + y * kLayerWidth;
-      const Across u = AcrossSpan(s.leftA, s.rightA, s, x0), v = AcrossSpan(s.leftB, s.rightB, s, x0);
-      TexturedSpan(filled + x0, xEnd - x0 + 1, texels, u.value, u.step, v.value, v.step);
-      if (coverage.fullRow[static_cast<size_t>(y)] == 0) PutFree(coverage, y, x0, xEnd, filled, row, true);
-      return;
-    }
     if (!FreeBounds(coverage, y, x0, xEnd, first, last)) return;
     const Across u = AcrossSpan(s.leftA, s.rightA, s, first), v = AcrossSpan(s.leftB, s.rightB, s, first);
     TexturedSpan(laidOut.data() + first, last - first + 1, texels, u.value, u.step, v.value, v.step);

@@ -42,13 +42,17 @@ std::span<const uint8_t> Stored(const Draw& d) {
                              : std::span<const uint8_t>(list.store.data() + d.stored, d.storedSize);
 }
 
-// withScratch: the face that is left alone in its scratch layer.
+// withScratch: the face that is left alone in its scratch layer. It is filled there when the layer is next
+// used (nothing in a frame looks at it), and onto its own layer like any other see-through face.
 void PaintBehind(const Draw& d, bool withScratch) {
   const int16_t* v = d.v;
-  // A triangle whose box is all final is passed by (see TriangleCovered); a see-through face is still filled
-  // into its scratch layer.
+  if (withScratch) {
+    FillLayerTexturedLater(d.scratch, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11],
+                           Stored(d));
+  }
+  // A triangle whose box is all final is passed by (see TriangleCovered).
   const bool triangle = d.kind == Kind::kFlat || d.kind == Kind::kShaded || d.kind == Kind::kTextured ||
-                        (d.kind == Kind::kSeeThrough && !withScratch);
+                        d.kind == Kind::kSeeThrough;
   if (triangle && TriangleCovered(list.coverage, v[0], v[1], v[2], v[3], v[4], v[5])) return;
   switch (d.kind) {
     case Kind::kBackground: PaintBackgroundBehind(list.coverage, v[0], d.layer, v[1], v[2]); break;
@@ -58,10 +62,8 @@ void PaintBehind(const Draw& d, bool withScratch) {
       break;
     case Kind::kTextured:
     case Kind::kSeeThrough:
-      if (withScratch) ClearLayer(d.scratch);
       FillTriangleTexturedBehind(list.coverage, d.layer, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9],
-                                 v[10], v[11], Stored(d), d.kind == Kind::kSeeThrough,
-                                 withScratch ? d.scratch : int16_t{-1});
+                                 v[10], v[11], Stored(d), d.kind == Kind::kSeeThrough);
       break;
     case Kind::kScaled: PutBlockScaledBehind(list.coverage, d.layer, v[0], v[1], Stored(d), v[2], v[3]); break;
   }

@@ -283,6 +283,54 @@ TEST_F(RenderPaintList, TheLastSeeThroughFaceIsLeftAloneInItsScratchLayer) {
   for (int x = 0; x < kLayerWidth; x += 7) EXPECT_EQ(render_test::Pixel(1, x, 100), 7) << x;
 }
 
+// A fill owed to a layer is made before anyone next reads or writes the layer, exactly as it would have been
+// made at the call: from the texture as it was then, under what a later write puts on the layer, replaced
+// unmade by a later fill of the same layer, made first when another layer is owed one.
+TEST_F(RenderPaintList, AnOwedFillIsMadeWhenItsLayerIsNextUsed) {
+  const int16_t a[6] = {10, 10, 300, 30, 40, 190}, b[6] = {200, 0, 319, 199, 0, 120};
+  const int16_t uv[6] = {0, 0, 63, 0, 0, 63};
+  const auto later = [&](int16_t l, const int16_t (&xy)[6], const std::vector<uint8_t>& t) {
+    FillLayerTexturedLater(l, xy[0], xy[1], xy[2], xy[3], xy[4], xy[5], uv[0], uv[1], uv[2], uv[3], uv[4], uv[5], t);
+  };
+  const auto expect = [&](int16_t l, const int16_t (&xy)[6], const std::vector<uint8_t>& t) {
+    ClearLayer(l);
+    FillTriangleTextured(l, xy[0], xy[1], xy[2], xy[3], xy[4], xy[5], uv[0], uv[1], uv[2], uv[3], uv[4], uv[5], t);
+  };
+  const std::vector<uint8_t> texture = textures[0];
+
+  // Read by a reading operation, from the texture as it was.
+  expect(11, a, texture);
+  render_test::FillLayer(13, 99);
+  const uint64_t writes = LayerWrites(13);
+  std::vector<uint8_t> changing = texture;
+  later(13, a, changing);
+  EXPECT_GT(LayerWrites(13), writes);
+  std::fill(changing.begin() + 4, changing.end(), uint8_t{5});
+  for (int16_t y = 0; y < kLayerHeight; y += 9) {
+    for (int16_t x = 0; x < kLayerWidth; x += 13) ASSERT_EQ(GetPixel(13, x, y), GetPixel(11, x, y)) << x << "," << y;
+  }
+  EXPECT_EQ(render_test::LayerDifference(11, 13), 0);
+
+  // Under a later write.
+  later(13, a, texture);
+  FillBox(13, 0, 0, 50, 50, 7);
+  FillBox(11, 0, 0, 50, 50, 7);
+  EXPECT_EQ(render_test::LayerDifference(11, 13), 0);
+
+  // Replaced by a later fill of the same layer; another layer's made first.
+  later(13, a, texture);
+  later(13, b, texture);
+  later(12, a, texture);
+  expect(11, b, texture);
+  expect(10, a, texture);
+  EXPECT_EQ(render_test::LayerDifference(11, 13), 0);
+  EXPECT_EQ(render_test::LayerDifference(10, 12), 0);
+
+  // A layer that is not there: at once, with the layer error.
+  later(40, a, texture);
+  EXPECT_EQ(KitLastError(), kErrLayer);
+}
+
 // Far wall, sprite, near wall across the sprite's lower half, and a grille: as the plain fills and put paint
 // them one after another.
 TEST_F(RenderPaintList, FacesAndASpriteOfAFrameLieAsPaintedInOrder) {
