@@ -170,24 +170,47 @@ struct Across {
 // A span's ends and values are integer parts of 16.16 words, so within -32768..32767. Spans narrower than
 // kReciprocalWidths whose values differ by less than 2^15 divide by multiplying with a reciprocal: with
 // r = floor(2^42 / w) + 1, floor(d * 65536 / w) = (d * r) >> 26 for every d below 2^15 (d w < 2^26), and the
-// product stays below 2^56. Other spans divide as the edge walks do.
+// product stays below 2^56. Other spans divide as the edge walks do. A span one pixel wide steps by 0: its
+// entry is 0.
 constexpr int32_t kReciprocalWidths = 2048;
 inline constexpr std::array<uint64_t, kReciprocalWidths> kReciprocal = [] {
   std::array<uint64_t, kReciprocalWidths> t{};
-  for (uint64_t w = 1; w < kReciprocalWidths; ++w) t[w] = (uint64_t{1} << 42) / w + 1;
+  for (uint64_t w = 2; w < kReciprocalWidths; ++w) t[w] = (uint64_t{1} << 42) / w + 1;
   return t;
 }();
+
+// d * 65536 div w, truncating toward zero, by the reciprocal r of w (|d| < 2^15): the sign taken off and put
+// back without a branch.
+inline int32_t ByReciprocal(int32_t d, uint64_t r) {
+  const int32_t sign = d >> 31;
+  const auto q = static_cast<int32_t>((static_cast<uint64_t>(static_cast<uint32_t>((d ^ sign) - sign)) * r) >> 26);
+  return (q ^ sign) - sign;
+}
+
+inline bool FitsReciprocal(int32_t d) { return d > -32768 && d < 32768; }
 
 inline int64_t StepAcross(int32_t leftValue, int32_t rightValue, const Span& s) {
   const int32_t width = s.right - s.left + 1;
   if (width <= 1) return 0;
   const int32_t delta = rightValue - leftValue;
-  if (delta > -32768 && delta < 32768 && width < kReciprocalWidths) {
-    const auto d = static_cast<uint64_t>(delta < 0 ? -delta : delta);
-    const auto q = static_cast<int32_t>((d * kReciprocal[static_cast<size_t>(width)]) >> 26);
-    return delta < 0 ? -q : q;
+  if (FitsReciprocal(delta) && width < kReciprocalWidths) {
+    return ByReciprocal(delta, kReciprocal[static_cast<size_t>(width)]);
   }
   return FixedQuotient(delta, width);
+}
+
+// The steps of both values of a textured span, from one look-up of the reciprocal when both fit.
+inline void StepsAcross(const Span& s, int64_t& stepA, int64_t& stepB) {
+  const int32_t width = s.right - s.left + 1;
+  const int32_t deltaA = s.rightA - s.leftA, deltaB = s.rightB - s.leftB;
+  if (width < kReciprocalWidths && FitsReciprocal(deltaA) && FitsReciprocal(deltaB)) {
+    const uint64_t r = kReciprocal[static_cast<size_t>(width)];
+    stepA = ByReciprocal(deltaA, r);
+    stepB = ByReciprocal(deltaB, r);
+    return;
+  }
+  stepA = StepAcross(s.leftA, s.rightA, s);
+  stepB = StepAcross(s.leftB, s.rightB, s);
 }
 
 // The value at column x of a span whose step is known. Only its low 32 bits are kept, so it is worked out
@@ -485,8 +508,9 @@ void FillTriangleTextured(int16_t l, int16_t x1, int16_t y1, int16_t x2, int16_t
   Rasterise<2>(Corner{x1, y1, u1, v1}, Corner{x2, y2, u2, v2}, Corner{x3, y3, u3, v3}, [&](int32_t y, const Span& s) {
     int32_t x0, xEnd;
     if (!ClipSpan(s, x0, xEnd)) return;
-    const Across u = AcrossSpan(s.leftA, s.rightA, s, x0);
-    const Across v = AcrossSpan(s.leftB, s.rightB, s, x0);
+    int64_t du, dv;
+    StepsAcross(s, du, dv);
+    const Across u = AcrossFrom(s.leftA, du, s, x0), v = AcrossFrom(s.leftB, dv, s, x0);
     TexturedSpan(pixels + y * kLayerWidth + x0, xEnd - x0 + 1, texels, u.value, u.step, v.value, v.step);
   });
 }
@@ -537,10 +561,33 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
     Rasterise<2>(c1, c2, c3, [&](int32_t y, const Span& s) {
       int32_t x0, xEnd, first, last;
       if (coverage.fullRow[static_cast<size_t>(y)] != 0 || !ClipSpan(s, x0, xEnd)) return;
+      uint8_t* row = pixels + y * kLayerWidth;
+      uint64_t* bits = coverage.rows[static_cast<size_t>(y)].data();
+      const int w = x0 >> 6;
+      int64_t du, dv;
+      if (w == xEnd >> 6) {
+        // Most spans lie in one word of the coverage: its free bits are the run to paint, or its runs.
+        const uint64_t free = ~bits[w] & (~uint64_t{0} << (x0 & 63)) & (~uint64_t{0} >> (63 - (xEnd & 63)));
+        if (free == 0) return;  // final there already
+        const int low = std::countr_zero(free);
+        first = 64 * w + low;
+        last = 64 * w + 63 - std::countl_zero(free);
+        StepsAcross(s, du, dv);
+        const Across u = AcrossFrom(s.leftA, du, s, first), v = AcrossFrom(s.leftB, dv, s, first);
+        const uint64_t run = free >> low;
+        if ((run & (run + 1)) == 0) {
+          TexturedSpan(row + first, last - first + 1, texels, u.value, u.step, v.value, v.step);
+          if ((bits[w] |= free) == ~uint64_t{0}) SettleRow(coverage, y);
+          return;
+        }
+        TexturedSpan(laidOut.data() + first, last - first + 1, texels, u.value, u.step, v.value, v.step);
+        PutFree(coverage, y, first, last, laidOut.data(), row, false);
+        return;
+      }
       bool whole = false;
       if (!FreeBounds(coverage, y, x0, xEnd, first, last, &whole)) return;  // final there already
-      uint8_t* row = pixels + y * kLayerWidth;
-      const Across u = AcrossSpan(s.leftA, s.rightA, s, first), v = AcrossSpan(s.leftB, s.rightB, s, first);
+      StepsAcross(s, du, dv);
+      const Across u = AcrossFrom(s.leftA, du, s, first), v = AcrossFrom(s.leftB, dv, s, first);
       if (whole) {
         TexturedSpan(row + first, last - first + 1, texels, u.value, u.step, v.value, v.step);
         CoverRun(coverage, y, first, last);
@@ -557,7 +604,9 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
     if (coverage.fullRow[static_cast<size_t>(y)] != 0 || !ClipSpan(s, x0, xEnd)) return;
     uint8_t* row = pixels + y * kLayerWidth;
     if (!FreeBounds(coverage, y, x0, xEnd, first, last)) return;
-    const Across u = AcrossSpan(s.leftA, s.rightA, s, first), v = AcrossSpan(s.leftB, s.rightB, s, first);
+    int64_t du, dv;
+    StepsAcross(s, du, dv);
+    const Across u = AcrossFrom(s.leftA, du, s, first), v = AcrossFrom(s.leftB, dv, s, first);
     TexturedSpan(laidOut.data() + first, last - first + 1, texels, u.value, u.step, v.value, v.step);
     PutFree(coverage, y, first, last, laidOut.data(), row, true);
   });
