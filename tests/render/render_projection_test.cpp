@@ -2,6 +2,9 @@
 // the ordering and the painting order.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "render/faces.h"
 #include "render/projection.h"
 #include "render_fixture.h"
@@ -179,6 +182,82 @@ TEST_F(RenderProjection, SharedVerticesLandWhereTheirOwnBlockPutsThem) {
   ASSERT_EQ(game.faceCount, 2);
   EXPECT_EQ(GetRecord(1), (Record{80, 50, 80, 150, 320, 150, 7, 8, 9, 0}));
   EXPECT_EQ(GetRecord(2), (Record{80, 50, 80, 150, 320, 150, 0, 0, 0, 5}));
+}
+
+// The slots of a set's own vertices are projected ahead of its faces. Every face list is the one made without
+// (vertex counts 0, every face the long way), whatever the vertices (up to both ends of 16 bits, behind the
+// eye), the vertex numbers (past the count, outside the block, negative: a corner that keeps the face
+// before's) and the kinds, in the world block (which holds every slot), the door block (which does not, and
+// whose count may pass it) and the sprites (no winding test).
+TEST_F(RenderProjection, FacesFromSlotsProjectedAheadAreTheFacesOfTheLongWay) {
+  std::mt19937 random(4711);
+  const auto pick = [&](int lo, int hi) { return static_cast<int16_t>(std::uniform_int_distribution<int>(lo, hi)(random)); };
+  const auto coordinate = [&]() -> int16_t {
+    switch (pick(0, 7)) {
+      case 0: return std::array<int16_t, 6>{-32768, 32767, 0, -1, 1, -32767}[static_cast<size_t>(pick(0, 5))];
+      case 1: return pick(-32768, 32767);
+      case 2: case 3: return pick(-300, 300);
+      default: return pick(-3000, 3000);
+    }
+  };
+  struct Pass {
+    int16_t view, triangles;
+    int16_t* count;
+    int slotsInBlock;
+  };
+  const Pass passes[3] = {{game.xmsWorldView, game.xmsWorldTriangles, &game.worldVertexCount, 4096},
+                          {game.xmsDoorView, game.xmsDoorTriangles, &game.doorVertexCount, 20 * 1024 / 8},
+                          {game.xmsSpriteView, game.xmsSprites, &game.spriteVertexCount, 20 * 1024 / 8}};
+  struct Faces {
+    std::vector<FaceOrderEntry> order;
+    std::vector<Record> records;
+  };
+  int kept = 0;
+  for (int round = 0; round < 60; ++round) {
+    int16_t counts[3], faceCounts[3];
+    for (int p = 0; p < 3; ++p) {
+      const Pass& pass = passes[p];
+      const int16_t n = round % 10 == 9 ? pick(2500, 4000) : pick(3, 700);
+      counts[p] = n;
+      for (int i = 0; i <= std::min<int>(n + 20, pass.slotsInBlock - 1); ++i) {
+        PutVertex(pass.view, i, {coordinate(), coordinate(), coordinate()});
+      }
+      faceCounts[p] = pick(1, p == 0 ? 1200 : 400);
+      for (int t = 1; t <= faceCounts[p]; ++t) {
+        render_test::Words7 w{};
+        for (int c = 0; c < 3; ++c) {
+          switch (pick(0, 19)) {
+            case 0: w[static_cast<size_t>(c)] = pick(-9000, -1); break;
+            case 1: w[static_cast<size_t>(c)] = pick(4096, 8191); break;
+            case 2: w[static_cast<size_t>(c)] = static_cast<int16_t>(n + pick(1, 20)); break;
+            case 3: w[static_cast<size_t>(c)] = static_cast<int16_t>(8192 + pick(0, n)); break;
+            default: w[static_cast<size_t>(c)] = pick(0, n);
+          }
+        }
+        for (int k = 3; k < 6; ++k) w[static_cast<size_t>(k)] = pick(-5, 400);
+        w[6] = pick(0, 9) == 0 ? pick(-2, -1) : pick(0, 400);
+        PutTriangle(pass.triangles, t, w);
+      }
+    }
+    const auto project = [&](bool ahead) {
+      for (int p = 0; p < 3; ++p) *passes[p].count = ahead ? counts[p] : int16_t{0};
+      game.faceCount = 0;
+      for (int p = 0; p < 3; ++p) ProjectFaces(passes[p].view, passes[p].triangles, faceCounts[p]);
+      Faces f;
+      f.order.assign(game.faceOrder.begin(), game.faceOrder.begin() + game.faceCount);
+      for (int n = 1; n <= game.faceCount; ++n) f.records.push_back(GetRecord(n));
+      return f;
+    };
+    const Faces longWay = project(false), ahead = project(true);
+    ASSERT_EQ(ahead.order.size(), longWay.order.size()) << "round " << round;
+    for (size_t k = 0; k < ahead.order.size(); ++k) {
+      ASSERT_EQ(ahead.order[k].key, longWay.order[k].key) << "round " << round << " entry " << k;
+      ASSERT_EQ(ahead.order[k].face, longWay.order[k].face) << "round " << round << " entry " << k;
+      ASSERT_EQ(ahead.records[k], longWay.records[k]) << "round " << round << " record " << k + 1;
+    }
+    kept += static_cast<int>(ahead.order.size());
+  }
+  EXPECT_GT(kept, 10000);  // the rounds kept faces enough to show a difference
 }
 
 TEST_F(RenderProjection, NoTrianglesNoFaces) {
