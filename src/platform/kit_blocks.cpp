@@ -288,7 +288,7 @@ void PutBlockScaledBehind(Coverage& coverage, int16_t l, int16_t x, int16_t y, s
 #if defined(BRASK_WIDE_LAYOUT)
         if (permuted) {
           LayOutRowWide(from, width, sourceOf.data(), first, last, laidOut.data());
-          PutFree(coverage, row, first, last, laidOut.data(), to, true);
+          PutFreeSpan(coverage, row, first, last, laidOut.data(), to, true);
           return;
         }
 #endif
@@ -303,7 +303,7 @@ void PutBlockScaledBehind(Coverage& coverage, int16_t l, int16_t x, int16_t y, s
           std::memcpy(at, &word, 8);
           for (int k = 8; k < run.length; k += 8) std::memcpy(at + k, &word, 8);
         }
-        PutFree(coverage, row, first, last, laidOut.data(), to, true);
+        PutFreeSpan(coverage, row, first, last, laidOut.data(), to, true);
       });
   if (painted) KitTouched(l);
 }

@@ -184,6 +184,32 @@ inline void PutFree(Coverage& coverage, int y, int x0, int x1, const uint8_t* fr
   SettleRow(coverage, y);
 }
 
+// PutFree for a span of a row, sixteen columns at a time: only the 16-byte chunks the span touches are looked
+// at (a face's span seldom fills the 64-column words PutFree goes by).
+inline void PutFreeSpan(Coverage& coverage, int y, int x0, int x1, const uint8_t* from, uint8_t* to, bool skipZero) {
+#if defined(__SSE2__)
+  uint64_t* bits = coverage.rows[static_cast<size_t>(y)].data();
+  const __m128i zero = _mm_setzero_si128();
+  for (int x = x0 & ~15; x <= x1; x += 16) {
+    uint64_t& word = bits[x >> 6];
+    const int at = x & 63;
+    uint32_t pick = ~static_cast<uint32_t>(word >> at) & 0xFFFFu;  // free
+    if (x < x0) pick &= 0xFFFFu << (x0 - x);                       // and in the span
+    if (x + 15 > x1) pick &= 0xFFFFu >> (x + 15 - x1);
+    const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+    if (skipZero) pick &= ~static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(source, zero)));
+    word |= uint64_t{pick} << at;
+    auto* into = reinterpret_cast<__m128i*>(to + x);
+    const __m128i m = _mm_set_epi64x(static_cast<int64_t>(kPickedBytes[pick >> 8]),
+                                     static_cast<int64_t>(kPickedBytes[pick & 0xFF]));
+    _mm_storeu_si128(into, _mm_or_si128(_mm_and_si128(m, source), _mm_andnot_si128(m, _mm_loadu_si128(into))));
+  }
+  SettleRow(coverage, y);
+#else
+  PutFree(coverage, y, x0, x1, from, to, skipZero);
+#endif
+}
+
 // The first and last free pixels of row y within x0..x1; false when none is free. whole, when given, says
 // whether every pixel from first to last is free.
 inline bool FreeBounds(const Coverage& coverage, int y, int x0, int x1, int& first, int& last,

@@ -581,7 +581,7 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
           return;
         }
         TexturedSpan(laidOut.data() + first, last - first + 1, texels, u.value, u.step, v.value, v.step);
-        PutFree(coverage, y, first, last, laidOut.data(), row, false);
+        PutFreeSpan(coverage, y, first, last, laidOut.data(), row, false);
         return;
       }
       bool whole = false;
@@ -594,7 +594,7 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
         return;
       }
       TexturedSpan(laidOut.data() + first, last - first + 1, texels, u.value, u.step, v.value, v.step);
-      PutFree(coverage, y, first, last, laidOut.data(), row, false);
+      PutFreeSpan(coverage, y, first, last, laidOut.data(), row, false);
     });
     return;
   }
@@ -608,6 +608,6 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
     StepsAcross(s, du, dv);
     const Across u = AcrossFrom(s.leftA, du, s, first), v = AcrossFrom(s.leftB, dv, s, first);
     TexturedSpan(laidOut.data() + first, last - first + 1, texels, u.value, u.step, v.value, v.step);
-    PutFree(coverage, y, first, last, laidOut.data(), row, true);
+    PutFreeSpan(coverage, y, first, last, laidOut.data(), row, true);
   });
 }
