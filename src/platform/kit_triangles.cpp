@@ -598,16 +598,16 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
     });
     return;
   }
-  // Only the texels that are not colour 0 reach the layer, and only their pixels become final.
+  // Only the texels that are not colour 0 reach the layer, and only their pixels become final. A see-through
+  // face is seldom behind much (it is seen through): its spans are textured whole, without first looking for
+  // their free pixels.
   Rasterise<2>(c1, c2, c3, [&](int32_t y, const Span& s) {
-    int32_t x0, xEnd, first, last;
+    int32_t x0, xEnd;
     if (coverage.fullRow[static_cast<size_t>(y)] != 0 || !ClipSpan(s, x0, xEnd)) return;
-    uint8_t* row = pixels + y * kLayerWidth;
-    if (!FreeBounds(coverage, y, x0, xEnd, first, last)) return;
     int64_t du, dv;
     StepsAcross(s, du, dv);
-    const Across u = AcrossFrom(s.leftA, du, s, first), v = AcrossFrom(s.leftB, dv, s, first);
-    TexturedSpan(laidOut.data() + first, last - first + 1, texels, u.value, u.step, v.value, v.step);
-    PutFreeSpan(coverage, y, first, last, laidOut.data(), row, true);
+    const Across u = AcrossFrom(s.leftA, du, s, x0), v = AcrossFrom(s.leftB, dv, s, x0);
+    TexturedSpan(laidOut.data() + x0, xEnd - x0 + 1, texels, u.value, u.step, v.value, v.step);
+    PutFreeSpan(coverage, y, x0, xEnd, laidOut.data(), pixels + y * kLayerWidth, true);
   });
 }
