@@ -262,8 +262,9 @@ inline __m128i Ramp(uint32_t value, uint32_t step) {
 }
 #endif
 
-// Spans shorter than this are textured a pixel at a time.
+// Spans shorter than this are textured a pixel at a time (the groups of eight need eight pixels at least).
 constexpr int32_t kShortSpan = 8;
+static_assert(kShortSpan >= 8);
 
 // One textured span of at least eight pixels: every texel written, colour 0 included; u and v wrap at 64,
 // texel 64 v + u. Eight pixels at a time the texel numbers are worked out together, u and v in four lanes
