@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "platform/kit.h"
-
 #include "platform/kit_coverage.h"
 #include "platform/kit_internal.h"
 

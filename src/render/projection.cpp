@@ -33,9 +33,9 @@ inline bool Fits(const Block& b, int64_t offset, uint32_t length) {
   return b.data != nullptr && offset >= 0 && static_cast<uint64_t>(offset) + length <= b.size;
 }
 
-// The screen position of every vertex slot projected in this call: a vertex shared by the faces around it
-// is divided once. A slot is known when its stamp is the call's; the view block does not change in a call.
-// Stamp and position share one entry, so a look-up touches one place.
+// The screen position of every vertex slot the long way (below) projected in this call: a vertex shared by
+// the faces around it is divided once. A slot is known when its stamp is the call's; the view block does not
+// change in a call. Stamp and position share one entry, so a look-up touches one place.
 struct ProjectedVertex {
   uint32_t stamp;
   int16_t x, y;
