@@ -63,7 +63,7 @@ OwedFill owed;
 void FillLayerTexturedLater(int16_t l, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3,
                             int16_t u1, int16_t v1, int16_t u2, int16_t v2, int16_t u3, int16_t v3,
                             std::span<const uint8_t> texture) {
-  if (l == 0 || !kitState.started || l < 0 || l > kitState.layerCount) {
+  if (l == 0 || !KitHasLayer(l)) {
     ClearLayer(l);
     FillTriangleTextured(l, x1, y1, x2, y2, x3, y3, u1, v1, u2, v2, u3, v3, texture);
     return;

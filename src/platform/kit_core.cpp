@@ -161,14 +161,14 @@ int16_t InitVideo() {
 }
 
 uint8_t* LayerPixels(int16_t layer) {
-  if (!kitState.started || layer < 0 || layer > kitState.layerCount) return nullptr;
+  if (!KitHasLayer(layer)) return nullptr;
   if (layer == kitState.owedLayer) PayOwedLayer();
   ++kitState.layerWrites[static_cast<size_t>(layer)];
   return kitState.layerMemory.data() + static_cast<size_t>(layer) * kLayerBytes;
 }
 
 uint64_t LayerWrites(int16_t layer) {
-  if (!kitState.started || layer < 0 || layer > kitState.layerCount) return 0;
+  if (!KitHasLayer(layer)) return 0;
   return kitState.layerWrites[static_cast<size_t>(layer)];
 }
 
@@ -179,7 +179,7 @@ uint8_t* KitLayerFor(int16_t layer) {
 }
 
 const uint8_t* KitLayerForReading(int16_t layer) {
-  if (!kitState.started || layer < 0 || layer > kitState.layerCount) {
+  if (!KitHasLayer(layer)) {
     kitState.error = kitState.started ? kErrLayer : kErrKitNotStarted;
     return nullptr;
   }

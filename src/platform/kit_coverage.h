@@ -129,6 +129,16 @@ inline constexpr std::array<uint64_t, 256> kPickedBytes = [] {
   return t;
 }();
 
+#if defined(__SSE2__)
+// to[k] = source byte k for the bytes k of 0..15 that pick (16 bits) selects: its bits spread to whole bytes.
+inline void PutPicked16(uint8_t* to, __m128i source, uint32_t pick) {
+  auto* at = reinterpret_cast<__m128i*>(to);
+  const __m128i m = _mm_set_epi64x(static_cast<int64_t>(kPickedBytes[(pick >> 8) & 0xFF]),
+                                   static_cast<int64_t>(kPickedBytes[pick & 0xFF]));
+  _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(m, source), _mm_andnot_si128(m, _mm_loadu_si128(at))));
+}
+#endif
+
 // to[k] = from[k] for the bytes k of 0..63 that pick selects.
 inline void PutPicked(uint8_t* to, const uint8_t* from, uint64_t pick) {
   if (pick == ~uint64_t{0}) {
@@ -140,12 +150,8 @@ inline void PutPicked(uint8_t* to, const uint8_t* from, uint64_t pick) {
   // picked whole, in part or not at all follows the picture (a grille's bars), and a test for each would be
   // guessed wrong about as often as right.
   for (int k = 0; k < 4; ++k) {
-    const auto bits = static_cast<uint32_t>(pick >> (16 * k)) & 0xFFFFu;
-    auto* at = reinterpret_cast<__m128i*>(to + 16 * k);
-    const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * k));
-    const __m128i m = _mm_set_epi64x(static_cast<int64_t>(kPickedBytes[bits >> 8]),
-                                     static_cast<int64_t>(kPickedBytes[bits & 0xFF]));
-    _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(m, source), _mm_andnot_si128(m, _mm_loadu_si128(at))));
+    PutPicked16(to + 16 * k, _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * k)),
+                static_cast<uint32_t>(pick >> (16 * k)) & 0xFFFFu);
   }
 #else
   for (int k = 0; k < 8; ++k) {
@@ -199,10 +205,7 @@ inline void PutFreeSpan(Coverage& coverage, int y, int x0, int x1, const uint8_t
     const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
     if (skipZero) pick &= ~static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(source, zero)));
     word |= uint64_t{pick} << at;
-    auto* into = reinterpret_cast<__m128i*>(to + x);
-    const __m128i m = _mm_set_epi64x(static_cast<int64_t>(kPickedBytes[pick >> 8]),
-                                     static_cast<int64_t>(kPickedBytes[pick & 0xFF]));
-    _mm_storeu_si128(into, _mm_or_si128(_mm_and_si128(m, source), _mm_andnot_si128(m, _mm_loadu_si128(into))));
+    PutPicked16(to + x, source, pick);
   }
   SettleRow(coverage, y);
 #else

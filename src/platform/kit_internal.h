@@ -70,6 +70,8 @@ struct KitState {
 
 extern KitState kitState;
 
+// Whether layer l is there: the kit started, and l one of its layers.
+inline bool KitHasLayer(int16_t l) { return kitState.started && l >= 0 && l <= kitState.layerCount; }
 // Layer pixels for an operation of the kit: nullptr, with the layer error set, for a layer that is not there.
 // An operation that only reads a layer takes its pixels by KitLayerForReading, which leaves the layer's
 // write count as it is.

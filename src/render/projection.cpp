@@ -33,23 +33,7 @@ inline bool Fits(const Block& b, int64_t offset, uint32_t length) {
   return b.data != nullptr && offset >= 0 && static_cast<uint64_t>(offset) + length <= b.size;
 }
 
-// The screen position of every vertex slot the long way (below) projected in this call: a vertex shared by
-// the faces around it is divided once. A slot is known when its stamp is the call's; the view block does not
-// change in a call. Stamp and position share one entry, so a look-up touches one place.
-struct ProjectedVertex {
-  uint32_t stamp;
-  int16_t x, y;
-};
 constexpr size_t kVertexSlots = 32768 / 8;
-std::array<ProjectedVertex, kVertexSlots> projected{};
-uint32_t projectionCall = 0;
-
-void StartProjection() {
-  if (++projectionCall == 0) {  // the stamps wrapped: none may pass for this call's
-    for (ProjectedVertex& p : projected) p.stamp = 0;
-    projectionCall = 1;
-  }
-}
 
 inline int16_t WordAt(const uint8_t* p) {
   int16_t w;
@@ -176,12 +160,10 @@ void ProjectFaces(int16_t viewBlock, int16_t triangleBlock, int16_t count) {
   const bool everyVertexSlot = Fits(view, 0, 32768 + 6);
   int16_t triangle[7] = {};
   ViewVertex corner[3];
-  int32_t slot[3];  // the vertex slot each corner was read from, or -1 (a corner left from the face before)
   // The face count is kept here during the loop (nothing else reads it meanwhile), and the records that fit
   // in the draw list are known before it starts: record n takes 20 bytes from byte 32 n.
   int16_t faces = game.faceCount;
   const int64_t recordsThatFit = drawList.data == nullptr || drawList.size < 20 ? -1 : (int64_t{drawList.size} - 20) / kDrawRecordSlot;
-  StartProjection();
   // Every slot below known lies inside the view block.
   const auto known = static_cast<uint32_t>(allTriangles ? SetVertexSlots(viewBlock, view) : 0);
   ProjectSlots(view.data, view.size, static_cast<int32_t>(known));
@@ -244,30 +226,18 @@ void ProjectFaces(int16_t viewBlock, int16_t triangleBlock, int16_t count) {
 
     for (int c = 0; c < 3; ++c) {
       const int32_t vertexOffset = Wrap16(8 * triangle[c]);  // 16-bit slot arithmetic, as the transform
-      slot[c] = -1;
       if (everyVertexSlot ? vertexOffset >= 0 : Fits(view, vertexOffset, 6)) {
         const uint8_t* at = view.data + vertexOffset;
         corner[c] = ViewVertex{WordAt(at), WordAt(at + 2), WordAt(at + 4)};
-        slot[c] = vertexOffset / 8;
-      }
+      }  // else the corner the face before left
     }
     if (OutsideView(corner)) continue;
 
     int32_t sx[3], sy[3];  // the corners on the screen, each kept to 16 bits
     for (int c = 0; c < 3; ++c) {
       corner[c].z = ClampedDepth(corner[c].z);
-      const int32_t at = slot[c];
-      if (at >= 0 && projected[static_cast<size_t>(at)].stamp == projectionCall) {
-        sx[c] = projected[static_cast<size_t>(at)].x;
-        sy[c] = projected[static_cast<size_t>(at)].y;
-        continue;
-      }
       sx[c] = Wrap16(ScreenX(corner[c].x, corner[c].z));
       sy[c] = Wrap16(ScreenY(corner[c].y, corner[c].z));
-      if (at >= 0) {
-        projected[static_cast<size_t>(at)] =
-            ProjectedVertex{projectionCall, static_cast<int16_t>(sx[c]), static_cast<int16_t>(sy[c])};
-      }
     }
 
     if (!spritePass) {
