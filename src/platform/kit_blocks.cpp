@@ -265,6 +265,9 @@ void PutBlockScaledBehind(Coverage& coverage, int16_t l, int16_t x, int16_t y, s
   std::array<uint8_t, kLayerWidth> sourceOf{};
   int gapless = -1;  // not yet known
   [[maybe_unused]] bool permuted = false;
+  // A picture drawn larger than it is shows each of its rows on several rows in turn: laidOut still holds
+  // the row it was laid out from.
+  const uint8_t* laidFrom = nullptr;
   const bool painted = WalkScaled(
       x, y, width, height, block.data() + kBlockHeader, newWidth, newHeight,
       [&](int row, const uint8_t* from, std::span<const ScaledRun> runs) {
@@ -285,6 +288,11 @@ void PutBlockScaledBehind(Coverage& coverage, int16_t l, int16_t x, int16_t y, s
 #endif
         }
         uint8_t* to = p + row * kLayerWidth;
+        if (from == laidFrom) {
+          PutFreeSpan(coverage, row, first, last, laidOut.data(), to, true);
+          return;
+        }
+        laidFrom = from;
 #if defined(BRASK_WIDE_LAYOUT)
         if (permuted) {
           LayOutRowWide(from, width, sourceOf.data(), first, last, laidOut.data());
