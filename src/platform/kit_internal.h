@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/kit.h"
 
 constexpr int kKeyCount = 128;    // PC set-1 scan codes without the release bit
@@ -83,12 +87,23 @@ void PayOwedLayer();
 inline void KitTouched(int16_t layer) {
   if (layer == 0) kitState.screenChanged = true;
 }
-// Copies the non-zero bytes of a row (colour 0 is transparent), eight at a time: a byte's top bit after
-// adding 0x7F to its low seven bits, or'd with the byte itself, says whether it is non-zero.
+// Copies the non-zero bytes of a row (colour 0 is transparent), sixteen at a time where the processor has
+// SSE2, then eight at a time: a byte's top bit after adding 0x7F to its low seven bits, or'd with the byte
+// itself, says whether it is non-zero.
 inline void CopyNonZero(const uint8_t* src, uint8_t* dst, size_t n) {
   constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
   constexpr uint64_t kHigh = 0x8080808080808080ULL;
   size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen at a time: the zero bytes of the source keep the destination's.
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= n; i += 16) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i keep = _mm_cmpeq_epi8(s, zero);
+    auto* at = reinterpret_cast<__m128i*>(dst + i);
+    _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(keep, _mm_loadu_si128(at)), _mm_andnot_si128(keep, s)));
+  }
+#endif
   for (; i + 8 <= n; i += 8) {
     uint64_t s, d;
     std::memcpy(&s, src + i, 8);
