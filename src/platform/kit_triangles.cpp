@@ -470,6 +470,100 @@ void TexturedSpan(uint8_t* __restrict out, int32_t count, const uint8_t* __restr
   TexturedSpanNarrow(out, count, texels, u, du, v, dv);
 }
 
+#if defined(__SSE2__)
+// The spans of a textured triangle's rows, worked out for all its rows before any is painted: for the i-th
+// row, the left end of its span and that end's u and v (whole parts), its visible columns x0..x1 (none when
+// x0 > x1) and the steps of u and v across it. Laid out four rows at a time in vector words, each lane a row;
+// up to three rows past the last are written too.
+struct TexturedRows {
+  alignas(16) std::array<int32_t, kLayerHeight + 4> left, x0, x1, u, v, stepU, stepV;
+};
+
+// ((delta * 65536) div width) for four lanes, truncating toward zero; 0 for a span one pixel wide. Taken in
+// doubles: a quotient of an integer below 2^32 in size by one below 2^17 truncates to the integer quotient
+// (exact when it is an integer, otherwise at least 2^-17 from one, far beyond the division's rounding), and
+// below 2^31 in size when the width is 2 or more.
+inline __m128i StepsOf(__m128i delta, __m128i width, __m128d widthLow, __m128d widthHigh) {
+  const __m128d scale = _mm_set1_pd(65536.0);
+  const __m128i low = _mm_cvttpd_epi32(_mm_div_pd(_mm_mul_pd(_mm_cvtepi32_pd(delta), scale), widthLow));
+  const __m128i high = _mm_cvttpd_epi32(
+      _mm_div_pd(_mm_mul_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(delta, 0x0E)), scale), widthHigh));
+  return _mm_and_si128(_mm_unpacklo_epi64(low, high), _mm_cmpgt_epi32(width, _mm_set1_epi32(1)));
+}
+
+// Rows at .. at + count - 1 of the triangle's rows, from its long edge and the side edge of those rows, both
+// walked to the first of them. Each row is what the walk of the other fills gives it: the span from the
+// lesser x, with that edge's values.
+void LayOutTexturedRows(TexturedRows& rows, int32_t at, const Edge& along, const Edge& beside, int32_t count) {
+  const auto lanes = [](uint32_t value, uint32_t step) {
+    return _mm_setr_epi32(static_cast<int>(value), static_cast<int>(value + step), static_cast<int>(value + 2 * step),
+                          static_cast<int>(value + 3 * step));
+  };
+  const auto fourSteps = [](uint32_t step) { return _mm_set1_epi32(static_cast<int>(4 * step)); };
+  __m128i lx = lanes(along.x, along.dx), la = lanes(along.a, along.da), lb = lanes(along.b, along.db);
+  __m128i sx = lanes(beside.x, beside.dx), sa = lanes(beside.a, beside.da), sb = lanes(beside.b, beside.db);
+  const __m128i dlx = fourSteps(along.dx), dla = fourSteps(along.da), dlb = fourSteps(along.db);
+  const __m128i dsx = fourSteps(beside.dx), dsa = fourSteps(beside.da), dsb = fourSteps(beside.db);
+  const __m128i one = _mm_set1_epi32(1), lastColumn = _mm_set1_epi32(kLayerWidth - 1);
+  for (int32_t k = 0; k < count; k += 4) {
+    const auto i = static_cast<size_t>(at + k);
+    __m128i left = _mm_srai_epi32(lx, 16), right = _mm_srai_epi32(sx, 16);
+    __m128i leftU = _mm_srai_epi32(la, 16), rightU = _mm_srai_epi32(sa, 16);
+    __m128i leftV = _mm_srai_epi32(lb, 16), rightV = _mm_srai_epi32(sb, 16);
+    // Where the long edge lies right of the side, the two change places.
+    const __m128i exchange = _mm_cmpgt_epi32(left, right);
+    const auto order = [&](__m128i& a, __m128i& b) {
+      const __m128i t = _mm_and_si128(_mm_xor_si128(a, b), exchange);
+      a = _mm_xor_si128(a, t);
+      b = _mm_xor_si128(b, t);
+    };
+    order(left, right);
+    order(leftU, rightU);
+    order(leftV, rightV);
+    const __m128i width = _mm_add_epi32(_mm_sub_epi32(right, left), one);
+    const __m128d widthLow = _mm_cvtepi32_pd(width), widthHigh = _mm_cvtepi32_pd(_mm_shuffle_epi32(width, 0x0E));
+    const __m128i beyond = _mm_cmpgt_epi32(right, lastColumn);
+    const auto put = [&](std::array<int32_t, kLayerHeight + 4>& to, __m128i value) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to.data() + i), value);
+    };
+    put(rows.left, left);
+    put(rows.x0, _mm_andnot_si128(_mm_srai_epi32(left, 31), left));
+    put(rows.x1, _mm_or_si128(_mm_and_si128(beyond, lastColumn), _mm_andnot_si128(beyond, right)));
+    put(rows.u, leftU);
+    put(rows.v, leftV);
+    put(rows.stepU, StepsOf(_mm_sub_epi32(rightU, leftU), width, widthLow, widthHigh));
+    put(rows.stepV, StepsOf(_mm_sub_epi32(rightV, leftV), width, widthLow, widthHigh));
+    lx = _mm_add_epi32(lx, dlx);
+    la = _mm_add_epi32(la, dla);
+    lb = _mm_add_epi32(lb, dlb);
+    sx = _mm_add_epi32(sx, dsx);
+    sa = _mm_add_epi32(sa, dsa);
+    sb = _mm_add_epi32(sb, dsb);
+  }
+}
+
+// The rows of the triangle laid out: the rows above the middle corner from the upper edge, the others from
+// the lower one. False when no row of it lies on the layer.
+bool LayOutTriangleRows(TexturedRows& rows, Corner a, Corner b, Corner c, int32_t& firstRow, int32_t& lastRow) {
+  if (a.y > b.y) std::swap(a, b);
+  if (a.y > c.y) std::swap(a, c);
+  if (b.y > c.y) std::swap(b, c);
+  firstRow = std::max(a.y, 0);
+  lastRow = std::min(c.y, kLayerHeight - 1);
+  if (firstRow > lastRow) return false;
+  const int32_t middleRow = std::max(b.y, firstRow);
+  if (firstRow < middleRow) {
+    LayOutTexturedRows(rows, 0, MakeEdge<2>(a, c, firstRow), MakeEdge<2>(a, b, firstRow),
+                       std::min(middleRow - 1, lastRow) - firstRow + 1);
+  }
+  if (middleRow <= lastRow) {
+    LayOutTexturedRows(rows, middleRow - firstRow, MakeEdge<2>(a, c, middleRow), MakeEdge<2>(b, c, middleRow),
+                       lastRow - middleRow + 1);
+  }
+  return true;
+}
+#endif
+
 }  // namespace
 
 bool UseWideTexels(bool on) {
@@ -558,6 +652,68 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
   // first free pixel to its last into a row of its own, and the free pixels are taken from there.
   // Only the columns just textured are read back, so the row is not cleared for each face.
   static std::array<uint8_t, kLayerWidth> laidOut{};
+#if defined(__SSE2__)
+  static TexturedRows rows;
+  int32_t firstRow, lastRow;
+  if (!LayOutTriangleRows(rows, c1, c2, c3, firstRow, lastRow)) return;
+  // u and v at column x of row i's span.
+  const auto at = [&](size_t i, int32_t x) {
+    const auto k = static_cast<uint32_t>(x - rows.left[i]);
+    return std::pair{(static_cast<uint32_t>(rows.u[i]) << 16) + k * static_cast<uint32_t>(rows.stepU[i]),
+                     (static_cast<uint32_t>(rows.v[i]) << 16) + k * static_cast<uint32_t>(rows.stepV[i])};
+  };
+  if (!seeThrough) {
+    for (int32_t y = firstRow; y <= lastRow; ++y) {
+      const auto i = static_cast<size_t>(y - firstRow);
+      const int32_t x0 = rows.x0[i], xEnd = rows.x1[i];
+      if (x0 > xEnd) continue;
+      uint64_t* bits = coverage.rows[static_cast<size_t>(y)].data();
+      const int w = x0 >> 6;
+      int first, last;
+      bool whole;
+      uint64_t free = 0;  // the free pixels of a span inside one coverage word
+      if (w == xEnd >> 6) {
+        // Most spans: the word's free bits are the run to paint, or its runs (none in a final row).
+        free = ~bits[w] & (~uint64_t{0} << (x0 & 63)) & (~uint64_t{0} >> (63 - (xEnd & 63)));
+        if (free == 0) continue;
+        const int low = std::countr_zero(free);
+        first = 64 * w + low;
+        last = 64 * w + 63 - std::countl_zero(free);
+        const uint64_t run = free >> low;
+        whole = (run & (run + 1)) == 0;
+      } else if (coverage.fullRow[static_cast<size_t>(y)] != 0 || !FreeBounds(coverage, y, x0, xEnd, first, last, &whole)) {
+        continue;
+      }
+      const auto [u, v] = at(i, first);
+      const auto du = static_cast<uint32_t>(rows.stepU[i]), dv = static_cast<uint32_t>(rows.stepV[i]);
+      uint8_t* row = pixels + y * kLayerWidth;
+      if (!whole) {
+        TexturedSpan(laidOut.data() + first, last - first + 1, texels, u, du, v, dv);
+        PutFreeSpan(coverage, y, first, last, laidOut.data(), row, false);
+      } else {
+        TexturedSpan(row + first, last - first + 1, texels, u, du, v, dv);
+        if (free == 0) {
+          CoverRun(coverage, y, first, last);
+        } else if ((bits[w] |= free) == ~uint64_t{0}) {
+          SettleRow(coverage, y);
+        }
+      }
+    }
+    return;
+  }
+  // Only the texels that are not colour 0 reach the layer, and only their pixels become final. A see-through
+  // face is seldom behind much (it is seen through): its spans are textured whole, without first looking for
+  // their free pixels.
+  for (int32_t y = firstRow; y <= lastRow; ++y) {
+    const auto i = static_cast<size_t>(y - firstRow);
+    const int32_t x0 = rows.x0[i], xEnd = rows.x1[i];
+    if (x0 > xEnd || coverage.fullRow[static_cast<size_t>(y)] != 0) continue;
+    const auto [u, v] = at(i, x0);
+    TexturedSpan(laidOut.data() + x0, xEnd - x0 + 1, texels, u, static_cast<uint32_t>(rows.stepU[i]), v,
+                 static_cast<uint32_t>(rows.stepV[i]));
+    PutFreeSpan(coverage, y, x0, xEnd, laidOut.data(), pixels + y * kLayerWidth, true);
+  }
+#else
   if (!seeThrough) {
     Rasterise<2>(c1, c2, c3, [&](int32_t y, const Span& s) {
       int32_t x0, xEnd, first, last;
@@ -611,4 +767,5 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
     TexturedSpan(laidOut.data() + x0, xEnd - x0 + 1, texels, u.value, u.step, v.value, v.step);
     PutFreeSpan(coverage, y, x0, xEnd, laidOut.data(), pixels + y * kLayerWidth, true);
   });
+#endif
 }

@@ -63,14 +63,17 @@ class RenderPaintOrder : public render_test::RenderTest {
       d.v[0] = Near(-100, 330), d.v[1] = Near(-100, 210), d.v[2] = Near(-5, d.texture == 2 ? 700 : 300);
       d.v[3] = Near(-5, 250);
     } else {
-      // Walls (v nearly the same along a row), small faces and faces reaching far off the layer.
-      const int reach = Uniform(0, 4) == 0 ? 2000 : 400;
+      // Walls (v nearly the same along a row), small faces, faces reaching far off the layer, and now and
+      // then corners and texture values anywhere in 16 bits (the widest spans and steps there are).
+      const bool extreme = Uniform(0, 4) == 0;
+      const int reach = extreme ? 65000 : Uniform(0, 4) == 0 ? 2000 : 400;
       for (int i = 0; i < 6; i += 2) d.v[i] = Near(-reach / 4, 320 + reach / 4), d.v[i + 1] = Near(-reach / 4, 200 + reach / 4);
       const bool wall = Uniform(0, 1) == 0;
       const int16_t v0 = Near(0, 63);
+      const int lowest = extreme ? -32768 : -70, highest = extreme ? 32767 : 140;
       for (int i = 6; i < 12; i += 2) {
-        d.v[i] = Near(-70, 140);
-        d.v[i + 1] = wall ? static_cast<int16_t>(v0 + Uniform(0, 1)) : Near(-70, 140);
+        d.v[i] = Near(lowest, highest);
+        d.v[i + 1] = wall ? static_cast<int16_t>(v0 + Uniform(0, 1)) : Near(lowest, highest);
       }
     }
     return d;
