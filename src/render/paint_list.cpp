@@ -96,7 +96,7 @@ void Noted() {
 
 template <size_t kValues>
 void SetValues(Draw& d, const std::array<int16_t, kValues>& values) {
-  std::copy(values.begin(), values.end(), d.v);
+  std::memcpy(d.v, values.data(), sizeof values);
 }
 
 }  // namespace
@@ -152,8 +152,8 @@ void PaintTriangleShaded(int16_t l, int16_t x1, int16_t y1, int16_t c1, int16_t 
 void PaintTriangleTextured(int16_t l, const int16_t (&xy)[6], const int16_t (&uv)[6], std::span<const uint8_t> texels,
                            bool copy, bool seeThrough, int16_t scratch) {
   Draw& d = NewDraw(seeThrough ? Kind::kSeeThrough : Kind::kTextured, l, seeThrough ? scratch : int16_t{-1});
-  std::copy(xy, xy + 6, d.v);
-  std::copy(uv, uv + 6, d.v + 6);
+  std::memcpy(d.v, xy, sizeof xy);  // a copy of known size, made in place
+  std::memcpy(d.v + 6, uv, sizeof uv);
   d.storedSize = texels.size();
   if (copy && list.depth > 0) {
     d.stored = Keep(texels);
