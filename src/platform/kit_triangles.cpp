@@ -552,13 +552,17 @@ bool LayOutTriangleRows(TexturedRows& rows, Corner a, Corner b, Corner c, int32_
   lastRow = std::min(c.y, kLayerHeight - 1);
   if (firstRow > lastRow) return false;
   const int32_t middleRow = std::max(b.y, firstRow);
+  Edge along = MakeEdge<2>(a, c, firstRow);
   if (firstRow < middleRow) {
-    LayOutTexturedRows(rows, 0, MakeEdge<2>(a, c, firstRow), MakeEdge<2>(a, b, firstRow),
-                       std::min(middleRow - 1, lastRow) - firstRow + 1);
+    LayOutTexturedRows(rows, 0, along, MakeEdge<2>(a, b, firstRow), std::min(middleRow - 1, lastRow) - firstRow + 1);
+    // The long edge walked on to the middle row.
+    const auto k = static_cast<uint32_t>(middleRow - firstRow);
+    along.x += k * along.dx;
+    along.a += k * along.da;
+    along.b += k * along.db;
   }
   if (middleRow <= lastRow) {
-    LayOutTexturedRows(rows, middleRow - firstRow, MakeEdge<2>(a, c, middleRow), MakeEdge<2>(b, c, middleRow),
-                       lastRow - middleRow + 1);
+    LayOutTexturedRows(rows, middleRow - firstRow, along, MakeEdge<2>(b, c, middleRow), lastRow - middleRow + 1);
   }
   return true;
 }
