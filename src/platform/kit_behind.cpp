@@ -33,8 +33,31 @@ void ClearCoverage(Coverage& coverage) {
 }
 
 bool TriangleCovered(const Coverage& coverage, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3) {
+#if defined(__SSE2__)
+  // The box's corners in two lanes each (x, y), clamped to the layer.
+  const __m128i a = _mm_setr_epi16(x1, y1, 0, 0, 0, 0, 0, 0), b = _mm_setr_epi16(x2, y2, 0, 0, 0, 0, 0, 0);
+  const __m128i c = _mm_setr_epi16(x3, y3, 0, 0, 0, 0, 0, 0);
+  const __m128i low = _mm_max_epi16(_mm_min_epi16(_mm_min_epi16(a, b), c), _mm_setzero_si128());
+  const __m128i high = _mm_min_epi16(_mm_max_epi16(_mm_max_epi16(a, b), c),
+                                     _mm_setr_epi16(Coverage::kWords * 64 - 1, kLayerHeight - 1, 0, 0, 0, 0, 0, 0));
+  static_assert(std::tuple_size_v<decltype(Coverage::rows)> == kLayerHeight);
+  const auto lows = static_cast<uint32_t>(_mm_cvtsi128_si32(low)), highs = static_cast<uint32_t>(_mm_cvtsi128_si32(high));
+  const int left = static_cast<int16_t>(lows), top = static_cast<int16_t>(lows >> 16);
+  const int right = static_cast<int16_t>(highs), bottom = static_cast<int16_t>(highs >> 16);
+  if (left > right || top > bottom) return true;
+  const int w0 = left >> 6;
+  if (w0 == right >> 6) {
+    // Most boxes asked about are a few rows inside one word of the coverage.
+    const uint64_t columns = (~uint64_t{0} << (left & 63)) & (~uint64_t{0} >> (63 - (right & 63)));
+    uint64_t all = ~uint64_t{0};
+    for (int y = top; y <= bottom; ++y) all &= coverage.rows[static_cast<size_t>(y)][static_cast<size_t>(w0)];
+    return (all & columns) == columns;
+  }
+  return RectCovered(coverage, left, top, right, bottom);
+#else
   return RectCovered(coverage, std::min({x1, x2, x3}), std::min({y1, y2, y3}), std::max({x1, x2, x3}),
                      std::max({y1, y2, y3}));
+#endif
 }
 
 bool CoverageFull(const Coverage& coverage, int top, int bottom) {
