@@ -80,8 +80,11 @@ void DrawTexturedFace(const int16_t (&w)[11], TextureState& state) {
       state.uv[c][1] = kCornerUV[corner][1];
     }
   }
-  if (const int texture = TextureToLoad(code, state.lastCode); texture != 0) LoadTexture(texture, state);
-  state.lastCode = code;
+  // A face with the code of the face before loads nothing.
+  if (code != state.lastCode) {
+    if (const int texture = TextureToLoad(code, state.lastCode); texture != 0) LoadTexture(texture, state);
+    state.lastCode = code;
+  }
 
   const int16_t xy[6] = {w[1], w[2], w[3], w[4], w[5], w[6]};
   const int16_t uv[6] = {state.uv[0][0], state.uv[0][1], state.uv[1][0], state.uv[1][1], state.uv[2][0],
