@@ -168,22 +168,41 @@ void ProjectFaces(int16_t viewBlock, int16_t triangleBlock, int16_t count) {
   const auto known = static_cast<uint32_t>(allTriangles ? SetVertexSlots(viewBlock, view) : 0);
   ProjectSlots(view.data, view.size, static_cast<int32_t>(known));
 
-  // The face's key and draw record, unless faceOrder is full (the faces past its last entry are left out of
-  // this frame).
-  const auto keep = [&](int32_t t, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                        int32_t depthSum) {
-    if (faces >= kMaxFaces) return;
+  // The face's key in faceOrder and where its draw record goes: nowhere when faceOrder is full (the faces past
+  // its last entry are left out of this frame) or the record is past the draw list. The record's last eight
+  // bytes: the triangle's words 3 to 6, word 3 the sprite's number in the sprite pass.
+  const auto note = [&](int32_t depthSum) -> uint8_t* {
+    if (faces >= kMaxFaces) return nullptr;
     const auto key = static_cast<int16_t>(Wrap16(depthSum) / 3);
     const int16_t n = Wrap16(faces + 1);
     game.faceOrder[static_cast<size_t>(faces)] = FaceOrderEntry{key, n};
     faces = n;
-    if (n > recordsThatFit) return;
-    uint8_t* out = drawList.data + int64_t{kDrawRecordSlot} * n;
+    return n > recordsThatFit ? nullptr : drawList.data + int64_t{kDrawRecordSlot} * n;
+  };
+  const auto finish = [&](uint8_t* out, int32_t t) {
+    if (spritePass) {
+      PutPair(out + 12, t, triangle[4]);
+      PutPair(out + 16, triangle[5], triangle[6]);
+    } else {
+      std::memcpy(out + 12, &triangle[3], 8);
+    }
+  };
+  const auto keep = [&](int32_t t, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                        int32_t depthSum) {
+    uint8_t* out = note(depthSum);
+    if (out == nullptr) return;
     PutPair(out, x0, y0);
     PutPair(out + 4, x1, y1);
     PutPair(out + 8, x2, y2);
-    PutPair(out + 12, spritePass ? t : triangle[3], triangle[4]);
-    PutPair(out + 16, triangle[5], triangle[6]);
+    finish(out, t);
+  };
+  // A face answered from the slots: each slot word starts with its corner's x and y as the record holds them.
+  const auto keepSlots = [&](int32_t t, uint64_t a, uint64_t b, uint64_t c, int32_t depthSum) {
+    uint8_t* out = note(depthSum);
+    if (out == nullptr) return;
+    const uint32_t corners[3] = {static_cast<uint32_t>(a), static_cast<uint32_t>(b), static_cast<uint32_t>(c)};
+    std::memcpy(out, corners, 12);
+    finish(out, t);
   };
 
   // A face whose corners all lie in the slots projected ahead is answered from them; any other goes the long
@@ -207,8 +226,7 @@ void ProjectFaces(int16_t viewBlock, int16_t triangleBlock, int16_t count) {
       const int32_t bx = static_cast<int16_t>(b), by = static_cast<int16_t>(b >> 16);
       const int32_t cx = static_cast<int16_t>(c), cy = static_cast<int16_t>(c >> 16);
       if (!spritePass && Clockwise(ax, ay, bx, by, cx, cy)) continue;
-      keep(t, ax, ay, bx, by, cx, cy,
-           static_cast<int32_t>(((a >> 32) & 0xFFFF) + ((b >> 32) & 0xFFFF) + ((c >> 32) & 0xFFFF)));
+      keepSlots(t, a, b, c, static_cast<int32_t>(((a >> 32) & 0xFFFF) + ((b >> 32) & 0xFFFF) + ((c >> 32) & 0xFFFF)));
       continue;
     }
     if (carried != 0) {
