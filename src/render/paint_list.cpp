@@ -19,8 +19,9 @@ struct Draw {
   int16_t scratch;         // a see-through face's scratch layer, or -1
   int16_t v[12];           // corners and their values, or x, y, width, height, or the background's values
   const uint8_t* texels;   // a texture that stays as it is, or nullptr for one kept in the store
-  size_t stored, storedSize;  // bytes in the store
+  uint32_t stored, storedSize;  // bytes in the store
 };
+static_assert(sizeof(Draw) == 48, "a draw is noted and read back for every face of a frame");
 
 struct PaintList {
   int depth = 0;
@@ -31,8 +32,8 @@ struct PaintList {
 
 PaintList list;
 
-size_t Keep(std::span<const uint8_t> bytes) {
-  const size_t at = list.store.size();
+uint32_t Keep(std::span<const uint8_t> bytes) {
+  const auto at = static_cast<uint32_t>(list.store.size());
   list.store.insert(list.store.end(), bytes.begin(), bytes.end());
   return at;
 }
@@ -154,7 +155,7 @@ void PaintTriangleTextured(int16_t l, const int16_t (&xy)[6], const int16_t (&uv
   Draw& d = NewDraw(seeThrough ? Kind::kSeeThrough : Kind::kTextured, l, seeThrough ? scratch : int16_t{-1});
   std::memcpy(d.v, xy, sizeof xy);  // a copy of known size, made in place
   std::memcpy(d.v + 6, uv, sizeof uv);
-  d.storedSize = texels.size();
+  d.storedSize = static_cast<uint32_t>(texels.size());
   if (copy && list.depth > 0) {
     d.stored = Keep(texels);
   } else {
@@ -175,6 +176,6 @@ void PaintBlockScaled(int16_t l, int16_t x, int16_t y, std::span<const uint8_t> 
   Draw& d = NewDraw(Kind::kScaled, l, -1);  // first: a flush it makes empties the store
   SetValues<4>(d, {x, y, newWidth, newHeight});
   d.stored = Keep(block.first(used));
-  d.storedSize = used;
+  d.storedSize = static_cast<uint32_t>(used);
   Noted();
 }
