@@ -48,17 +48,8 @@ bool TriangleCovered(const Coverage& coverage, int16_t x1, int16_t y1, int16_t x
   const int w0 = left >> 6;
   if (w0 == right >> 6) {
     // Most boxes asked about are a few rows inside one word of the coverage.
-    const uint64_t columns = (~uint64_t{0} << (left & 63)) & (~uint64_t{0} >> (63 - (right & 63)));
-    // Four rows at a time; a box that is not covered mostly shows it in its first rows.
-    const auto word = [&](int y) { return coverage.rows[static_cast<size_t>(y)][static_cast<size_t>(w0)]; };
-    uint64_t all = ~uint64_t{0};
-    int y = top;
-    for (; y + 3 <= bottom; y += 4) {
-      all &= word(y) & word(y + 1) & word(y + 2) & word(y + 3);
-      if ((all & columns) != columns) return false;
-    }
-    for (; y <= bottom; ++y) all &= word(y);
-    return (all & columns) == columns;
+    return WordCovered(coverage, w0, (~uint64_t{0} << (left & 63)) & (~uint64_t{0} >> (63 - (right & 63))), top,
+                       bottom);
   }
   return RectCovered(coverage, left, top, right, bottom);
 #else

@@ -37,8 +37,21 @@ inline void ForFreeRuns(const Coverage& coverage, int y, int x0, int x1, Paint&&
   }
 }
 
+// Whether the pixels `columns` of coverage word w are final in every row y1..y2 (within the layer), four rows
+// at a time: a box that is not covered mostly shows it in its first rows.
+inline bool WordCovered(const Coverage& coverage, int w, uint64_t columns, int y1, int y2) {
+  const auto word = [&](int y) { return coverage.rows[static_cast<size_t>(y)][static_cast<size_t>(w)]; };
+  uint64_t all = ~uint64_t{0};
+  int y = y1;
+  for (; y + 3 <= y2; y += 4) {
+    all &= word(y) & word(y + 1) & word(y + 2) & word(y + 3);
+    if ((all & columns) != columns) return false;
+  }
+  for (; y <= y2; ++y) all &= word(y);
+  return (all & columns) == columns;
+}
+
 // Whether every pixel of the rectangle (clamped to the layer) is final; true for one wholly off the layer.
-// The words of each column are and-ed together over the rows, four at a time.
 inline bool RectCovered(const Coverage& coverage, int x1, int y1, int x2, int y2) {
   x1 = std::max(x1, 0), y1 = std::max(y1, 0);
   x2 = std::min(x2, Coverage::kWords * 64 - 1), y2 = std::min(y2, static_cast<int>(coverage.rows.size()) - 1);
@@ -48,16 +61,7 @@ inline bool RectCovered(const Coverage& coverage, int x1, int y1, int x2, int y2
     uint64_t columns = ~uint64_t{0};  // the rectangle's pixels of this word
     if (w == w0) columns &= ~uint64_t{0} << (x1 & 63);
     if (w == w1) columns &= ~uint64_t{0} >> (63 - (x2 & 63));
-    // Four rows at a time; a rectangle that is not covered mostly shows it in its first rows.
-    const auto word = [&](int y) { return coverage.rows[static_cast<size_t>(y)][static_cast<size_t>(w)]; };
-    uint64_t all = ~uint64_t{0};
-    int y = y1;
-    for (; y + 3 <= y2; y += 4) {
-      all &= word(y) & word(y + 1) & word(y + 2) & word(y + 3);
-      if ((all & columns) != columns) return false;
-    }
-    for (; y <= y2; ++y) all &= word(y);
-    if ((all & columns) != columns) return false;
+    if (!WordCovered(coverage, w, columns, y1, y2)) return false;
   }
   return true;
 }
