@@ -31,7 +31,7 @@ constexpr int16_t kCornerUV[4][2] = {{0, 63}, {63, 63}, {63, 0}, {0, 0}};
 // still holds what the buffer holds; the other sprites only cut and put their pictures.
 struct TextureState {
   int16_t lastCode = 0;
-  int16_t uv[3][2] = {{0, 0}, {0, 0}, {0, 0}};  // kept for corner codes outside 0..3
+  int16_t uv[6] = {};  // each corner's u and v, kept for corner codes outside 0..3
   const uint8_t* texels = game.textureBuffer.data();  // the texture the fills read
   bool copyOwed = false;
 };
@@ -76,8 +76,7 @@ void DrawTexturedFace(const int16_t (&w)[11], TextureState& state) {
   for (int c = 0; c < 3; ++c) {
     const int16_t corner = w[7 + c];
     if (corner >= 0 && corner <= 3) {
-      state.uv[c][0] = kCornerUV[corner][0];
-      state.uv[c][1] = kCornerUV[corner][1];
+      std::memcpy(&state.uv[2 * c], kCornerUV[corner], sizeof kCornerUV[corner]);
     }
   }
   // A face with the code of the face before loads nothing.
@@ -86,16 +85,15 @@ void DrawTexturedFace(const int16_t (&w)[11], TextureState& state) {
     state.lastCode = code;
   }
 
-  const int16_t xy[6] = {w[1], w[2], w[3], w[4], w[5], w[6]};
-  const int16_t uv[6] = {state.uv[0][0], state.uv[0][1], state.uv[1][0], state.uv[1][1], state.uv[2][0],
-                         state.uv[2][1]};
+  int16_t xy[6];
+  std::memcpy(xy, &w[1], sizeof xy);
   // The buffer changes with the next load or settling; a texture block stays as it is all frame.
   const bool inBuffer = state.texels == game.textureBuffer.data();
   const std::span<const uint8_t> texels(state.texels, kStagingBytes);
   // Texels of colour 0 leave the frame as it was: the grille shows what lies behind. It is drawn through
   // layer 13, which ends the frame holding the last see-through face alone.
   const bool seeThrough = code >= 400;
-  PaintTriangleTextured(kDrawLayer, xy, uv, texels, inBuffer, seeThrough, seeThrough ? kSeeThroughLayer : int16_t{-1});
+  PaintTriangleTextured(kDrawLayer, xy, state.uv, texels, inBuffer, seeThrough, seeThrough ? kSeeThroughLayer : int16_t{-1});
 }
 
 }  // namespace
