@@ -470,14 +470,15 @@ void TexturedSpan(uint8_t* __restrict out, int32_t count, const uint8_t* __restr
   TexturedSpanNarrow(out, count, texels, u, du, v, dv);
 }
 
-#if defined(__SSE2__)
 // The spans of a textured triangle's rows, worked out for all its rows before any is painted: for the i-th
 // row, the left end of its span and that end's u and v (whole parts), its visible columns x0..x1 (none when
-// x0 > x1) and the steps of u and v across it. Laid out four rows at a time in vector words, each lane a row;
-// up to three rows past the last are written too.
+// x0 > x1) and the steps of u and v across it. With SSE2 they are laid out four rows at a time in vector
+// words, each lane a row, and up to three rows past the last are written too.
 struct TexturedRows {
   alignas(16) std::array<int32_t, kLayerHeight + 4> left, x0, x1, u, v, stepU, stepV;
 };
+
+#if defined(__SSE2__)
 
 // ((delta * 65536) div width) for four lanes, truncating toward zero; 0 for a span one pixel wide. Taken in
 // doubles: a quotient of an integer below 2^32 in size by one below 2^17 truncates to the integer quotient
@@ -542,6 +543,8 @@ void LayOutTexturedRows(TexturedRows& rows, int32_t at, const Edge& along, const
   }
 }
 
+#endif
+
 // The rows of the triangle laid out: the rows above the middle corner from the upper edge, the others from
 // the lower one. False when no row of it lies on the layer.
 bool LayOutTriangleRows(TexturedRows& rows, Corner a, Corner b, Corner c, int32_t& firstRow, int32_t& lastRow) {
@@ -551,6 +554,7 @@ bool LayOutTriangleRows(TexturedRows& rows, Corner a, Corner b, Corner c, int32_
   firstRow = std::max(a.y, 0);
   lastRow = std::min(c.y, kLayerHeight - 1);
   if (firstRow > lastRow) return false;
+#if defined(__SSE2__)
   const int32_t middleRow = std::max(b.y, firstRow);
   Edge along = MakeEdge<2>(a, c, firstRow);
   if (firstRow < middleRow) {
@@ -564,9 +568,23 @@ bool LayOutTriangleRows(TexturedRows& rows, Corner a, Corner b, Corner c, int32_
   if (middleRow <= lastRow) {
     LayOutTexturedRows(rows, middleRow - firstRow, along, MakeEdge<2>(b, c, middleRow), lastRow - middleRow + 1);
   }
+#else
+  const int32_t first = firstRow;
+  Rasterise<2>(a, b, c, [&](int32_t y, const Span& s) {
+    const auto i = static_cast<size_t>(y - first);
+    int64_t du, dv;
+    StepsAcross(s, du, dv);
+    rows.left[i] = s.left;
+    rows.x0[i] = std::max(s.left, 0);
+    rows.x1[i] = std::min(s.right, kLayerWidth - 1);
+    rows.u[i] = s.leftA;
+    rows.v[i] = s.leftB;
+    rows.stepU[i] = static_cast<int32_t>(static_cast<uint32_t>(du));
+    rows.stepV[i] = static_cast<int32_t>(static_cast<uint32_t>(dv));
+  });
+#endif
   return true;
 }
-#endif
 
 }  // namespace
 
@@ -656,7 +674,6 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
   // first free pixel to its last into a row of its own, and the free pixels are taken from there.
   // Only the columns just textured are read back, so the row is not cleared for each face.
   static std::array<uint8_t, kLayerWidth> laidOut{};
-#if defined(__SSE2__)
   static TexturedRows rows;
   int32_t firstRow, lastRow;
   if (!LayOutTriangleRows(rows, c1, c2, c3, firstRow, lastRow)) return;
@@ -717,59 +734,4 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
                  static_cast<uint32_t>(rows.stepV[i]));
     PutFreeSpan(coverage, y, x0, xEnd, laidOut.data(), pixels + y * kLayerWidth, true);
   }
-#else
-  if (!seeThrough) {
-    Rasterise<2>(c1, c2, c3, [&](int32_t y, const Span& s) {
-      int32_t x0, xEnd, first, last;
-      if (coverage.fullRow[static_cast<size_t>(y)] != 0 || !ClipSpan(s, x0, xEnd)) return;
-      uint8_t* row = pixels + y * kLayerWidth;
-      uint64_t* bits = coverage.rows[static_cast<size_t>(y)].data();
-      const int w = x0 >> 6;
-      int64_t du, dv;
-      if (w == xEnd >> 6) {
-        // Most spans lie in one word of the coverage: its free bits are the run to paint, or its runs.
-        const uint64_t free = ~bits[w] & (~uint64_t{0} << (x0 & 63)) & (~uint64_t{0} >> (63 - (xEnd & 63)));
-        if (free == 0) return;  // final there already
-        const int low = std::countr_zero(free);
-        first = 64 * w + low;
-        last = 64 * w + 63 - std::countl_zero(free);
-        StepsAcross(s, du, dv);
-        const Across u = AcrossFrom(s.leftA, du, s, first), v = AcrossFrom(s.leftB, dv, s, first);
-        const uint64_t run = free >> low;
-        if ((run & (run + 1)) == 0) {
-          TexturedSpan(row + first, last - first + 1, texels, u.value, u.step, v.value, v.step);
-          if ((bits[w] |= free) == ~uint64_t{0}) SettleRow(coverage, y);
-          return;
-        }
-        TexturedSpan(laidOut.data() + first, last - first + 1, texels, u.value, u.step, v.value, v.step);
-        PutFreeSpan(coverage, y, first, last, laidOut.data(), row, false);
-        return;
-      }
-      bool whole = false;
-      if (!FreeBounds(coverage, y, x0, xEnd, first, last, &whole)) return;  // final there already
-      StepsAcross(s, du, dv);
-      const Across u = AcrossFrom(s.leftA, du, s, first), v = AcrossFrom(s.leftB, dv, s, first);
-      if (whole) {
-        TexturedSpan(row + first, last - first + 1, texels, u.value, u.step, v.value, v.step);
-        CoverRun(coverage, y, first, last);
-        return;
-      }
-      TexturedSpan(laidOut.data() + first, last - first + 1, texels, u.value, u.step, v.value, v.step);
-      PutFreeSpan(coverage, y, first, last, laidOut.data(), row, false);
-    });
-    return;
-  }
-  // Only the texels that are not colour 0 reach the layer, and only their pixels become final. A see-through
-  // face is seldom behind much (it is seen through): its spans are textured whole, without first looking for
-  // their free pixels.
-  Rasterise<2>(c1, c2, c3, [&](int32_t y, const Span& s) {
-    int32_t x0, xEnd;
-    if (coverage.fullRow[static_cast<size_t>(y)] != 0 || !ClipSpan(s, x0, xEnd)) return;
-    int64_t du, dv;
-    StepsAcross(s, du, dv);
-    const Across u = AcrossFrom(s.leftA, du, s, x0), v = AcrossFrom(s.leftB, dv, s, x0);
-    TexturedSpan(laidOut.data() + x0, xEnd - x0 + 1, texels, u.value, u.step, v.value, v.step);
-    PutFreeSpan(coverage, y, x0, xEnd, laidOut.data(), pixels + y * kLayerWidth, true);
-  });
-#endif
 }
