@@ -135,13 +135,24 @@ inline constexpr std::array<uint64_t, 256> kPickedBytes = [] {
 }();
 
 #if defined(__SSE2__)
-// to[k] = source byte k for the bytes k of 0..15 that pick (16 bits) selects: its bits spread to whole bytes.
-inline void PutPicked16(uint8_t* to, __m128i source, uint32_t pick) {
+// The 16 bits of pick spread to whole bytes: byte k is 0xFF where bit k is set.
+inline __m128i PickedBytes16(uint32_t pick) {
+  __m128i m = _mm_cvtsi32_si128(static_cast<int>(pick));
+  m = _mm_unpacklo_epi8(m, m);   // bits 0..7 in bytes 0 and 1, 8..15 in 2 and 3
+  m = _mm_unpacklo_epi16(m, m);  // in bytes 0..3 and 4..7
+  m = _mm_unpacklo_epi32(m, m);  // in bytes 0..7 and 8..15
+  const __m128i bit = _mm_set1_epi64x(static_cast<int64_t>(0x8040201008040201));
+  return _mm_cmpeq_epi8(_mm_and_si128(m, bit), bit);
+}
+
+// to[k] = source byte k for the bytes k of 0..15 where m is 0xFF.
+inline void PutMasked16(uint8_t* to, __m128i source, __m128i m) {
   auto* at = reinterpret_cast<__m128i*>(to);
-  const __m128i m = _mm_set_epi64x(static_cast<int64_t>(kPickedBytes[(pick >> 8) & 0xFF]),
-                                   static_cast<int64_t>(kPickedBytes[pick & 0xFF]));
   _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(m, source), _mm_andnot_si128(m, _mm_loadu_si128(at))));
 }
+
+// to[k] = source byte k for the bytes k of 0..15 that pick (16 bits) selects.
+inline void PutPicked16(uint8_t* to, __m128i source, uint32_t pick) { PutMasked16(to, source, PickedBytes16(pick)); }
 #endif
 
 // to[k] = from[k] for the bytes k of 0..63 that pick selects.
@@ -201,18 +212,31 @@ inline void PutFreeSpan(Coverage& coverage, int y, int x0, int x1, const uint8_t
 #if defined(__SSE2__)
   uint64_t* bits = coverage.rows[static_cast<size_t>(y)].data();
   const __m128i zero = _mm_setzero_si128();
-  for (int x = x0 & ~15; x <= x1; x += 16) {
-    uint64_t& word = bits[x >> 6];
-    const int at = x & 63;
-    uint32_t pick = ~static_cast<uint32_t>(word >> at) & 0xFFFFu;  // free
-    if (x < x0) pick &= 0xFFFFu << (x0 - x);                       // and in the span
-    if (x + 15 > x1) pick &= 0xFFFFu >> (x + 15 - x1);
-    const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
-    if (skipZero) pick &= ~static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(source, zero)));
-    word |= uint64_t{pick} << at;
-    PutPicked16(to + x, source, pick);
+  int x = x0 & ~15;
+  uint64_t all = ~uint64_t{0};  // the words written, all together: unless all are whole, the row is not
+  while (x <= x1) {
+    // The chunks of one coverage word: the word is read and written once for all of them.
+    const int w = x >> 6, end = std::min(x1, 64 * w + 63);
+    const uint64_t taken = bits[w];
+    uint64_t word = taken;
+    for (; x <= end; x += 16) {
+      const int at = x & 63;
+      uint32_t pick = ~static_cast<uint32_t>(taken >> at) & 0xFFFFu;  // free
+      if (x < x0) pick &= 0xFFFFu << (x0 - x);                        // and in the span
+      if (x + 15 > x1) pick &= 0xFFFFu >> (x + 15 - x1);
+      const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+      __m128i m = PickedBytes16(pick);
+      if (skipZero) {
+        m = _mm_andnot_si128(_mm_cmpeq_epi8(source, zero), m);
+        pick = static_cast<uint32_t>(_mm_movemask_epi8(m));
+      }
+      word |= uint64_t{pick} << at;
+      PutMasked16(to + x, source, m);
+    }
+    bits[w] = word;
+    all &= word;
   }
-  SettleRow(coverage, y);
+  if (all == ~uint64_t{0}) SettleRow(coverage, y);
 #else
   PutFree(coverage, y, x0, x1, from, to, skipZero);
 #endif

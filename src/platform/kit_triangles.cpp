@@ -672,11 +672,31 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
   const Corner c1{x1, y1, u1, v1}, c2{x2, y2, u2, v2}, c3{x3, y3, u3, v3};
   // A row whose free pixels are split (seen through a grille, around a sprite) is textured once from its
   // first free pixel to its last into a row of its own, and the free pixels are taken from there.
-  // Only the columns just textured are read back, so the row is not cleared for each face.
-  static std::array<uint8_t, kLayerWidth> laidOut{};
+  // Only the columns just textured are read back, so the row is not cleared for each face. The free pixels
+  // of such a row are taken after the next one is textured (into the other of two rows): read back at once,
+  // the texels just stored one by one would be waited for.
+  static std::array<std::array<uint8_t, kLayerWidth>, 2> laidOut{};
   static TexturedRows rows;
   int32_t firstRow, lastRow;
   if (!LayOutTriangleRows(rows, c1, c2, c3, firstRow, lastRow)) return;
+  struct Put {
+    int32_t y = -1, first = 0, last = 0;
+    bool skipZero = false;
+  } put;  // the row laid out and not yet taken from
+  size_t next = 0;  // the row to lay out into: not the one of put
+  const auto finishPut = [&] {
+    if (put.y < 0) return;
+    PutFreeSpan(coverage, put.y, put.first, put.last, laidOut[next ^ 1].data(), pixels + put.y * kLayerWidth,
+                put.skipZero);
+    put.y = -1;
+  };
+  // Lays out row y (the free pixels from first to last) and takes the row before.
+  const auto layOut = [&](int32_t y, int32_t first, int32_t last, bool skipZero, auto&& paint) {
+    paint(laidOut[next].data());
+    finishPut();
+    put = Put{y, first, last, skipZero};
+    next ^= 1;
+  };
   // u and v at column x of row i's span.
   const auto at = [&](size_t i, int32_t x) {
     const auto k = static_cast<uint32_t>(x - rows.left[i]);
@@ -709,8 +729,8 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
       const auto du = static_cast<uint32_t>(rows.stepU[i]), dv = static_cast<uint32_t>(rows.stepV[i]);
       uint8_t* row = pixels + y * kLayerWidth;
       if (!whole) {
-        TexturedSpan(laidOut.data() + first, last - first + 1, texels, u, du, v, dv);
-        PutFreeSpan(coverage, y, first, last, laidOut.data(), row, false);
+        layOut(y, first, last, false,
+               [&](uint8_t* to) { TexturedSpan(to + first, last - first + 1, texels, u, du, v, dv); });
       } else {
         TexturedSpan(row + first, last - first + 1, texels, u, du, v, dv);
         if (free == 0) {
@@ -720,6 +740,7 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
         }
       }
     }
+    finishPut();
     return;
   }
   // Only the texels that are not colour 0 reach the layer, and only their pixels become final. A see-through
@@ -730,8 +751,10 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
     const int32_t x0 = rows.x0[i], xEnd = rows.x1[i];
     if (x0 > xEnd || coverage.fullRow[static_cast<size_t>(y)] != 0) continue;
     const auto [u, v] = at(i, x0);
-    TexturedSpan(laidOut.data() + x0, xEnd - x0 + 1, texels, u, static_cast<uint32_t>(rows.stepU[i]), v,
-                 static_cast<uint32_t>(rows.stepV[i]));
-    PutFreeSpan(coverage, y, x0, xEnd, laidOut.data(), pixels + y * kLayerWidth, true);
+    layOut(y, x0, xEnd, true, [&](uint8_t* to) {
+      TexturedSpan(to + x0, xEnd - x0 + 1, texels, u, static_cast<uint32_t>(rows.stepU[i]), v,
+                   static_cast<uint32_t>(rows.stepV[i]));
+    });
   }
+  finishPut();
 }

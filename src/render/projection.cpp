@@ -158,7 +158,10 @@ void ProjectFaces(int16_t viewBlock, int16_t triangleBlock, int16_t count) {
   // too small for them are checked one by one. Vertex offsets never pass 32767.
   const bool allTriangles = Fits(triangles, 16, static_cast<uint32_t>(16 * std::max<int32_t>(count, 1) - 2));
   const bool everyVertexSlot = Fits(view, 0, 32768 + 6);
-  int16_t triangle[7] = {};
+  // The triangle's seven words, read as two (bytes 0..7 and 6..13) and taken apart in registers: words copied
+  // to memory and read back one by one would be waited for.
+  uint64_t head = 0, tail = 0;
+  const auto word = [&](int k) { return static_cast<int16_t>(k < 3 ? head >> (16 * k) : tail >> (16 * (k - 3))); };
   ViewVertex corner[3];
   // The face count is kept here during the loop (nothing else reads it meanwhile), and the records that fit
   // in the draw list are known before it starts: record n takes 20 bytes from byte 32 n.
@@ -181,10 +184,10 @@ void ProjectFaces(int16_t viewBlock, int16_t triangleBlock, int16_t count) {
   };
   const auto finish = [&](uint8_t* out, int32_t t) {
     if (spritePass) {
-      PutPair(out + 12, t, triangle[4]);
-      PutPair(out + 16, triangle[5], triangle[6]);
+      PutPair(out + 12, t, word(4));
+      PutPair(out + 16, word(5), word(6));
     } else {
-      std::memcpy(out + 12, &triangle[3], 8);
+      std::memcpy(out + 12, &tail, 8);
     }
   };
   const auto keep = [&](int32_t t, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
@@ -200,8 +203,11 @@ void ProjectFaces(int16_t viewBlock, int16_t triangleBlock, int16_t count) {
   const auto keepSlots = [&](int32_t t, uint64_t a, uint64_t b, uint64_t c, int32_t depthSum) {
     uint8_t* out = note(depthSum);
     if (out == nullptr) return;
-    const uint32_t corners[3] = {static_cast<uint32_t>(a), static_cast<uint32_t>(b), static_cast<uint32_t>(c)};
-    std::memcpy(out, corners, 12);
+    // Written as they are, not gathered first: read back whole, words just stored apart would be waited for.
+    const uint64_t first = (a & 0xFFFFFFFFu) | (b << 32);
+    const auto last = static_cast<uint32_t>(c);
+    std::memcpy(out, &first, 8);
+    std::memcpy(out + 8, &last, 4);
     finish(out, t);
   };
 
@@ -213,11 +219,12 @@ void ProjectFaces(int16_t viewBlock, int16_t triangleBlock, int16_t count) {
   for (int32_t t = 1; t <= count; ++t) {
     const int64_t triangleOffset = 16 * static_cast<int64_t>(t);
     if (allTriangles || Fits(triangles, triangleOffset, 14)) {
-      std::memcpy(triangle, triangles.data + triangleOffset, 14);
+      std::memcpy(&head, triangles.data + triangleOffset, 8);
+      std::memcpy(&tail, triangles.data + triangleOffset + 6, 8);
     }
-    if (triangle[6] < 0) continue;  // hidden or removed
+    if (word(6) < 0) continue;  // hidden or removed
 
-    const uint32_t s0 = SlotOf(triangle[0]), s1 = SlotOf(triangle[1]), s2 = SlotOf(triangle[2]);
+    const uint32_t s0 = SlotOf(word(0)), s1 = SlotOf(word(1)), s2 = SlotOf(word(2));
     if (s0 < known && s1 < known && s2 < known) {
       carried = t;
       const uint64_t a = screenSlots[s0], b = screenSlots[s1], c = screenSlots[s2];
@@ -243,7 +250,7 @@ void ProjectFaces(int16_t viewBlock, int16_t triangleBlock, int16_t count) {
     }
 
     for (int c = 0; c < 3; ++c) {
-      const int32_t vertexOffset = Wrap16(8 * triangle[c]);  // 16-bit slot arithmetic, as the transform
+      const int32_t vertexOffset = Wrap16(8 * word(c));  // 16-bit slot arithmetic, as the transform
       if (everyVertexSlot ? vertexOffset >= 0 : Fits(view, vertexOffset, 6)) {
         const uint8_t* at = view.data + vertexOffset;
         corner[c] = ViewVertex{WordAt(at), WordAt(at + 2), WordAt(at + 4)};
