@@ -73,12 +73,23 @@ namespace {
 
 void DrawTexturedFace(const int16_t (&w)[11], TextureState& state) {
   const int16_t code = w[10];
-  for (int c = 0; c < 3; ++c) {
+  // The corners' (u, v) taken in registers (u in the low half of each corner's 32 bits) and written as the
+  // draw reads them back, the first two corners together: stored corner by corner, they would be waited for.
+  uint64_t firstTwo;
+  uint32_t third;
+  std::memcpy(&firstTwo, state.uv, 8);
+  std::memcpy(&third, state.uv + 4, 4);
+  const auto cornerUV = [&](int c, uint32_t kept) {
     const int16_t corner = w[7 + c];
-    if (corner >= 0 && corner <= 3) {
-      std::memcpy(&state.uv[2 * c], kCornerUV[corner], sizeof kCornerUV[corner]);
-    }
-  }
+    if (corner < 0 || corner > 3) return kept;
+    uint32_t uv;
+    std::memcpy(&uv, kCornerUV[corner], 4);
+    return uv;
+  };
+  firstTwo = cornerUV(0, static_cast<uint32_t>(firstTwo)) | uint64_t{cornerUV(1, static_cast<uint32_t>(firstTwo >> 32))} << 32;
+  third = cornerUV(2, third);
+  std::memcpy(state.uv, &firstTwo, 8);
+  std::memcpy(state.uv + 4, &third, 4);
   // A face with the code of the face before loads nothing.
   if (code != state.lastCode) {
     if (const int texture = TextureToLoad(code, state.lastCode); texture != 0) LoadTexture(texture, state);
