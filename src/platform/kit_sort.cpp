@@ -42,14 +42,45 @@ void SortRecords(void* array, int16_t count, int16_t recordSize, int16_t keyOffs
   }
   if (high - low < kNarrowRange) {
     // Keys within a narrow range (the depths of one frame's faces): one stable counting pass over the range.
-    // Its counters are seldom the same for neighbouring entries, so the increments do not wait on each other
-    // as the high byte's few counters would.
+    // Keys spread wider than the entries are many (a frame's depths mostly are) are counted by groups of 2^shift
+    // neighbouring values, fewer counters to clear and add up, and each group's few entries put in order after
+    // by moving an entry back past the greater keys before it, which keeps equal keys as they were. Should
+    // that take long (many entries in few groups), the groups were too coarse and the pass is made again by
+    // single values.
     static std::array<uint32_t, kNarrowRange + 1> counts;
-    const auto range = static_cast<size_t>(high - low + 1);
-    std::fill_n(counts.begin(), range + 1, 0u);
-    for (const SortEntry& e : entries) ++counts[static_cast<size_t>(e.key - low) + 1];
-    for (size_t d = 1; d <= range; ++d) counts[d] += counts[d - 1];
-    for (const SortEntry& e : entries) passed[counts[static_cast<size_t>(e.key - low)]++] = e;
+    const auto pass = [&](int shift) {
+      const auto range = (static_cast<size_t>(high - low) >> shift) + 1;
+      const auto group = [&](const SortEntry& e) { return static_cast<size_t>(e.key - low) >> shift; };
+      std::fill_n(counts.begin(), range + 1, 0u);
+      for (const SortEntry& e : entries) ++counts[group(e) + 1];
+      for (size_t d = 1; d <= range; ++d) counts[d] += counts[d - 1];
+      // Neighbouring entries often share a group: a run of them is placed from a count kept in a register,
+      // not through a counter each of them would wait on.
+      size_t run = group(entries[0]);
+      uint32_t at = counts[run];
+      for (const SortEntry& e : entries) {
+        if (const size_t g = group(e); g != run) {
+          counts[run] = at;
+          run = g;
+          at = counts[g];
+        }
+        passed[at++] = e;
+      }
+      if (shift == 0) return true;
+      size_t moves = 0;
+      for (size_t i = 1; i < n; ++i) {
+        const SortEntry e = passed[i];
+        size_t j = i;
+        for (; j > 0 && passed[j - 1].key > e.key; --j) passed[j] = passed[j - 1];
+        passed[j] = e;
+        moves += i - j;
+        if (moves > 4 * n) return false;
+      }
+      return true;
+    };
+    int shift = 0;
+    while ((static_cast<size_t>(high - low) >> shift) + 1 > 2 * n) ++shift;
+    if (!pass(shift)) pass(0);
     entries.swap(passed);
   } else {
     // Two stable counting passes, low byte then high byte (sign bit flipped so that negative keys come first).

@@ -60,6 +60,29 @@ TEST(KitSortTest, GivesTheExchangeSortsOrderExactly) {
   }
 }
 
+// Keys crowded into a few neighbouring values with a few far apart: few groups hold many entries, and their
+// order is still the exchange sort's.
+TEST(KitSortTest, CrowdedKeysWithFarOutliers) {
+  std::mt19937 rng(99);
+  for (int n : {2, 9, 100, 600}) {
+    for (int spread : {2, 5, 40}) {
+      std::vector<uint8_t> a(static_cast<size_t>(4 * n));
+      for (int r = 0; r < n; ++r) {
+        int key = 100 + static_cast<int>(rng() % static_cast<unsigned>(spread));
+        if (r % 97 == 3) key = r % 2 == 0 ? 4000 : -90;  // far from the crowd
+        a[static_cast<size_t>(4 * r)] = static_cast<uint8_t>(key);
+        a[static_cast<size_t>(4 * r + 1)] = static_cast<uint8_t>(key >> 8);
+        a[static_cast<size_t>(4 * r + 2)] = static_cast<uint8_t>(r);
+        a[static_cast<size_t>(4 * r + 3)] = static_cast<uint8_t>(r >> 8);
+      }
+      std::vector<uint8_t> expected = a;
+      ExchangeSort(expected, n, 4, 0);
+      SortRecords(a.data(), static_cast<int16_t>(n), 4, 0);
+      ASSERT_EQ(a, expected) << "n " << n << " spread " << spread;
+    }
+  }
+}
+
 TEST(KitSortTest, SignedKeysAndEqualKeysInReverseOrder) {
   // (key, record): keys -1, 5, -1, 5, -32768 -> -32768, then the two -1 in reverse, then the two 5 reversed.
   std::vector<int16_t> a = {-1, 0, 5, 1, -1, 2, 5, 3, -32768, 4};
