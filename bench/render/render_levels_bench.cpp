@@ -1,8 +1,8 @@
 // The frame on the shipped levels: for every part found in the game directory, the view that takes longest
 // to draw among standing places on a 25-unit grid and eight headings: every view timed briefly, the eight
-// longest timed again over twenty rounds of a hundred frames (each round from the part as loaded), and the
-// longest of those printed. With arguments "L P X Z YAW FRAMES" it only draws that view FRAMES times (for a
-// profiler), in ten timed rounds.
+// longest timed again over twenty rounds of a hundred frames (each round from the part as loaded, the eight
+// views taking turns), and the longest of those printed. With arguments "L P X Z YAW FRAMES" it only draws
+// that view FRAMES times (for a profiler), in ten timed rounds.
 #include <unistd.h>
 
 #include <algorithm>
@@ -127,12 +127,19 @@ int main(int argc, char** argv) {
       Load(level, part);
       const Saved saved{BlockBytes(game.xmsSprites), BlockBytes(game.xmsSpriteVertices)};
       // The quick look is easily misled by a moment the machine was busy elsewhere: the views it found
-      // longest are timed again, each over many short rounds, and the longest of those is the part's figure.
+      // longest are timed again over many short rounds, taking turns round by round so that a spell of a
+      // slower machine falls on every view's rounds alike, and the longest of those is the part's figure.
+      std::vector<View> candidates = Busiest(saved, 8);
+      for (View& v : candidates) v.us = 1e30;
+      for (int round = 0; round < 20; ++round) {
+        for (View& v : candidates) {
+          Place(v);
+          v.us = std::min(v.us, Timed(saved, 100, 1));
+          v.faces = game.faceCount;
+        }
+      }
       View busiest;
-      for (View v : Busiest(saved, 8)) {
-        Place(v);
-        v.us = Timed(saved, 100, 20);
-        v.faces = game.faceCount;
+      for (const View& v : candidates) {
         if (v.us > busiest.us) busiest = v;
       }
       worst = std::max(worst, busiest.us);
