@@ -253,6 +253,17 @@ void ShadedSpan(uint8_t* __restrict out, int32_t count, uint32_t value, uint32_t
 }
 
 #if defined(__SSE2__)
+// The low 64 bits of a vector word.
+inline uint64_t Low64(__m128i x) {
+#if defined(__x86_64__)
+  return static_cast<uint64_t>(_mm_cvtsi128_si64(x));
+#else
+  uint64_t low;
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(&low), x);
+  return low;
+#endif
+}
+
 // Four lanes of a value stepped across a span: value, value + step, value + 2 step, value + 3 step.
 inline __m128i Ramp(uint32_t value, uint32_t step) {
   const __m128i s = _mm_set1_epi32(static_cast<int>(step));
@@ -284,20 +295,21 @@ void TexturedSpanNarrow(uint8_t* __restrict out, int32_t count, const uint8_t* _
                                     _mm_and_si128(_mm_srli_epi32(u0, 16), column));
     const __m128i t1 = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v1, 10), row),
                                     _mm_and_si128(_mm_srli_epi32(u1, 16), column));
-    const __m128i t = _mm_packs_epi32(t0, t1);  // below 4096: no saturation
+    // The texel numbers taken out two at a time as 64-bit words, each number a 32-bit half: fewer steps than
+    // taking them one by one out of the vector word.
+    const uint64_t a = Low64(t0), b = Low64(_mm_unpackhi_epi64(t0, t0));
+    const uint64_t c = Low64(t1), d = Low64(_mm_unpackhi_epi64(t1, t1));
   // The empty barriers keep the compiler from gathering the bytes in a register with shifts and ors to
   // store them at once, which costs more than the byte stores.
-#define BRASK_TEXEL(k)                          \
-  at[k] = texels[_mm_extract_epi16(t, k)]; \
+#define BRASK_TEXEL(k, pair)                                      \
+  at[2 * (k)] = texels[static_cast<uint32_t>(pair)];              \
+  asm volatile("" ::: "memory");                                  \
+  at[2 * (k) + 1] = texels[(pair) >> 32];                         \
   asm volatile("" ::: "memory")
-    BRASK_TEXEL(0);
-    BRASK_TEXEL(1);
-    BRASK_TEXEL(2);
-    BRASK_TEXEL(3);
-    BRASK_TEXEL(4);
-    BRASK_TEXEL(5);
-    BRASK_TEXEL(6);
-    BRASK_TEXEL(7);
+    BRASK_TEXEL(0, a);
+    BRASK_TEXEL(1, b);
+    BRASK_TEXEL(2, c);
+    BRASK_TEXEL(3, d);
 #undef BRASK_TEXEL
   };
   const int32_t last = count - 8;  // the first pixel of the last group
