@@ -691,22 +691,19 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
   static TexturedRows rows;
   int32_t firstRow, lastRow;
   if (!LayOutTriangleRows(rows, c1, c2, c3, firstRow, lastRow)) return;
-  struct Put {
-    int32_t y = -1, first = 0, last = 0;
-    bool skipZero = false;
-  } put;  // the row laid out and not yet taken from
-  size_t next = 0;  // the row to lay out into: not the one of put
-  const auto finishPut = [&] {
-    if (put.y < 0) return;
-    PutFreeSpan(coverage, put.y, put.first, put.last, laidOut[next ^ 1].data(), pixels + put.y * kLayerWidth,
-                put.skipZero);
-    put.y = -1;
+  int32_t owedY = -1, owedFirst = 0, owedLast = 0;  // the row laid out and not yet taken from
+  size_t next = 0;                                  // the row to lay out into: not the owed one's
+  // Takes the owed row's free pixels (a see-through face's texels of colour 0 left out).
+  const auto takeOwed = [&](bool skipZero) {
+    if (owedY >= 0) {
+      PutFreeSpan(coverage, owedY, owedFirst, owedLast, laidOut[next ^ 1].data(), pixels + owedY * kLayerWidth,
+                  skipZero);
+    }
   };
-  // Lays out row y (the free pixels from first to last) and takes the row before.
-  const auto layOut = [&](int32_t y, int32_t first, int32_t last, bool skipZero, auto&& paint) {
-    paint(laidOut[next].data());
-    finishPut();
-    put = Put{y, first, last, skipZero};
+  // Row y, just laid out from first to last, is owed instead.
+  const auto owe = [&](int32_t y, int32_t first, int32_t last, bool skipZero) {
+    takeOwed(skipZero);
+    owedY = y, owedFirst = first, owedLast = last;
     next ^= 1;
   };
   // u and v at column x of row i's span.
@@ -741,8 +738,8 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
       const auto du = static_cast<uint32_t>(rows.stepU[i]), dv = static_cast<uint32_t>(rows.stepV[i]);
       uint8_t* row = pixels + y * kLayerWidth;
       if (!whole) {
-        layOut(y, first, last, false,
-               [&](uint8_t* to) { TexturedSpan(to + first, last - first + 1, texels, u, du, v, dv); });
+        TexturedSpan(laidOut[next].data() + first, last - first + 1, texels, u, du, v, dv);
+        owe(y, first, last, false);
       } else {
         TexturedSpan(row + first, last - first + 1, texels, u, du, v, dv);
         if (free == 0) {
@@ -752,7 +749,7 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
         }
       }
     }
-    finishPut();
+    takeOwed(false);
     return;
   }
   // Only the texels that are not colour 0 reach the layer, and only their pixels become final. A see-through
@@ -763,10 +760,9 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
     const int32_t x0 = rows.x0[i], xEnd = rows.x1[i];
     if (x0 > xEnd || coverage.fullRow[static_cast<size_t>(y)] != 0) continue;
     const auto [u, v] = at(i, x0);
-    layOut(y, x0, xEnd, true, [&](uint8_t* to) {
-      TexturedSpan(to + x0, xEnd - x0 + 1, texels, u, static_cast<uint32_t>(rows.stepU[i]), v,
-                   static_cast<uint32_t>(rows.stepV[i]));
-    });
+    TexturedSpan(laidOut[next].data() + x0, xEnd - x0 + 1, texels, u, static_cast<uint32_t>(rows.stepU[i]), v,
+                 static_cast<uint32_t>(rows.stepV[i]));
+    owe(y, x0, xEnd, true);
   }
-  finishPut();
+  takeOwed(true);
 }
