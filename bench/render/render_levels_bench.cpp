@@ -1,6 +1,6 @@
 // The frame on the shipped levels: for every part found in the game directory, the view that takes longest
-// to draw among standing places on a 25-unit grid and eight headings: every view timed briefly, the eight
-// longest timed again over twenty rounds of a hundred frames (each round from the part as loaded, the eight
+// to draw among standing places on a 25-unit grid and eight headings: every view timed briefly, the sixteen
+// longest timed again over twenty rounds of a hundred frames (each round from the part as loaded, the sixteen
 // views taking turns), and the longest of those printed. With arguments "L P X Z YAW FRAMES" it only draws
 // that view FRAMES times (for a profiler), in ten timed rounds.
 #include <unistd.h>
@@ -129,7 +129,8 @@ int main(int argc, char** argv) {
       // The quick look is easily misled by a moment the machine was busy elsewhere: the views it found
       // longest are timed again over many short rounds, taking turns round by round so that a spell of a
       // slower machine falls on every view's rounds alike, and the longest of those is the part's figure.
-      std::vector<View> candidates = Busiest(saved, 8);
+      // Sixteen: with eight, a busier view the quick look put lower was missed now and then.
+      std::vector<View> candidates = Busiest(saved, 16);
       for (View& v : candidates) v.us = 1e30;
       for (int round = 0; round < 20; ++round) {
         for (View& v : candidates) {
