@@ -598,6 +598,12 @@ bool LayOutTriangleRows(TexturedRows& rows, Corner a, Corner b, Corner c, int32_
   return true;
 }
 
+// PutFreeSpan kept out of the textured fill, whose many values would otherwise crowd its loop's registers.
+[[gnu::noinline]] void PutOwedRow(Coverage& coverage, int y, int x0, int x1, const uint8_t* from, uint8_t* to,
+                                  bool skipZero) {
+  PutFreeSpan(coverage, y, x0, x1, from, to, skipZero);
+}
+
 }  // namespace
 
 bool UseWideTexels(bool on) {
@@ -696,8 +702,8 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
   // Takes the owed row's free pixels (a see-through face's texels of colour 0 left out).
   const auto takeOwed = [&](bool skipZero) {
     if (owedY >= 0) {
-      PutFreeSpan(coverage, owedY, owedFirst, owedLast, laidOut[next ^ 1].data(), pixels + owedY * kLayerWidth,
-                  skipZero);
+      PutOwedRow(coverage, owedY, owedFirst, owedLast, laidOut[next ^ 1].data(), pixels + owedY * kLayerWidth,
+                 skipZero);
     }
   };
   // Row y, just laid out from first to last, is owed instead.
