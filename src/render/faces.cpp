@@ -86,7 +86,8 @@ void DrawTexturedFace(const int16_t (&w)[11], TextureState& state) {
     std::memcpy(&uv, kCornerUV[corner], 4);
     return uv;
   };
-  firstTwo = cornerUV(0, static_cast<uint32_t>(firstTwo)) | uint64_t{cornerUV(1, static_cast<uint32_t>(firstTwo >> 32))} << 32;
+  const uint32_t first = cornerUV(0, static_cast<uint32_t>(firstTwo));
+  firstTwo = first | uint64_t{cornerUV(1, static_cast<uint32_t>(firstTwo >> 32))} << 32;
   third = cornerUV(2, third);
   std::memcpy(state.uv, &firstTwo, 8);
   std::memcpy(state.uv + 4, &third, 4);
