@@ -700,15 +700,15 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
   int32_t owedY = -1, owedFirst = 0, owedLast = 0;  // the row laid out and not yet taken from
   size_t next = 0;                                  // the row to lay out into: not the owed one's
   // Takes the owed row's free pixels (a see-through face's texels of colour 0 left out).
-  const auto takeOwed = [&](bool skipZero) {
+  const auto takeOwed = [&] {
     if (owedY >= 0) {
       PutOwedRow(coverage, owedY, owedFirst, owedLast, laidOut[next ^ 1].data(), pixels + owedY * kLayerWidth,
-                 skipZero);
+                 seeThrough);
     }
   };
   // Row y, just laid out from first to last, is owed instead.
-  const auto owe = [&](int32_t y, int32_t first, int32_t last, bool skipZero) {
-    takeOwed(skipZero);
+  const auto owe = [&](int32_t y, int32_t first, int32_t last) {
+    takeOwed();
     owedY = y, owedFirst = first, owedLast = last;
     next ^= 1;
   };
@@ -745,7 +745,7 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
       uint8_t* row = pixels + y * kLayerWidth;
       if (!whole) {
         TexturedSpan(laidOut[next].data() + first, last - first + 1, texels, u, du, v, dv);
-        owe(y, first, last, false);
+        owe(y, first, last);
       } else {
         TexturedSpan(row + first, last - first + 1, texels, u, du, v, dv);
         if (free == 0) {
@@ -755,7 +755,7 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
         }
       }
     }
-    takeOwed(false);
+    takeOwed();
     return;
   }
   // Only the texels that are not colour 0 reach the layer, and only their pixels become final. A see-through
@@ -768,7 +768,7 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
     const auto [u, v] = at(i, x0);
     TexturedSpan(laidOut[next].data() + x0, xEnd - x0 + 1, texels, u, static_cast<uint32_t>(rows.stepU[i]), v,
                  static_cast<uint32_t>(rows.stepV[i]));
-    owe(y, x0, xEnd, true);
+    owe(y, x0, xEnd);
   }
-  takeOwed(true);
+  takeOwed();
 }
