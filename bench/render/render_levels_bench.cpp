@@ -2,7 +2,8 @@
 // to draw among standing places on a 25-unit grid and eight headings: every view timed briefly, the sixteen
 // longest timed again over twenty rounds of a hundred frames (each round from the part as loaded, the sixteen
 // views taking turns), and the longest of those printed. With arguments "L P X Z YAW FRAMES" it only draws
-// that view FRAMES times (for a profiler), in ten timed rounds.
+// that view FRAMES times (for a profiler), in ten timed rounds; with a ninth, "BMP", the frame is written there
+// too, to look at what was timed.
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "game/collision_map.h"
+#include "media/media.h"
+#include "platform/dos_file.h"
 #include "render_bench_frame.h"
 #include "world/level_loader.h"
 
@@ -108,7 +111,7 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   if (!render_bench::EnterGameDirectory("render_levels_bench", &exitCode)) return exitCode;
 
-  if (argc == 7) {
+  if (argc == 7 || argc == 8) {
     Load(std::atoi(argv[1]), std::atoi(argv[2]));
     Place(View{static_cast<int16_t>(std::atoi(argv[3])), static_cast<int16_t>(std::atoi(argv[4])),
                static_cast<int16_t>(std::atoi(argv[5])), 0, 0});
@@ -117,6 +120,15 @@ int main(int argc, char** argv) {
     const double us = frames >= 10 ? render_bench::MicrosecondsPerFrame(frames / 10, 10) : 0;
     std::printf("%d frames drawn, %d faces in the last: %.1f microseconds per frame\n", frames / 10 * 10,
                 game.faceCount, us);
+    if (argc == 8) {
+      render_bench::RenderFrame();
+      LoadBsaveData("DATA\\mainpal.dat", game.palette);
+      const std::vector<uint8_t> bmp = EncodeBmp(LayerPixels(1), 320, 200, game.palette.data());
+      if (!WriteFileAtomic(argv[7], bmp.data(), bmp.size())) {
+        std::fprintf(stderr, "render_levels_bench: %s: cannot write the frame\n", argv[7]);
+        return 1;
+      }
+    }
     return 0;
   }
 
