@@ -283,8 +283,8 @@ static_assert(kShortSpan >= 8);
 // with the eight pixels up to its last, some of them written a second time with the same texels: a branch on
 // the length that is left would be guessed wrong span after span.
 // The pointers are restrict so the stores, being bytes, do not make the compiler reload anything per pixel.
-void TexturedSpanNarrow(uint8_t* __restrict out, int32_t count, const uint8_t* __restrict texels, uint32_t u,
-                        uint32_t du, uint32_t v, uint32_t dv) {
+inline void TexturedSpanNarrow(uint8_t* __restrict out, int32_t count, const uint8_t* __restrict texels, uint32_t u,
+                               uint32_t du, uint32_t v, uint32_t dv) {
 #if defined(__SSE2__)
   const __m128i du4 = _mm_set1_epi32(static_cast<int>(4 * du)), dv4 = _mm_set1_epi32(static_cast<int>(4 * dv));
   const __m128i du8 = _mm_add_epi32(du4, du4), dv8 = _mm_add_epi32(dv4, dv4);
@@ -462,8 +462,204 @@ template <int kPairs>
 
 #endif
 
-void TexturedSpan(uint8_t* __restrict out, int32_t count, const uint8_t* __restrict texels, uint32_t u,
-                  uint32_t du, uint32_t v, uint32_t dv) {
+#if defined(__x86_64__) && defined(__GNUC__)
+#define BRASK_WINDOWED_TEXELS 1
+
+// The texture once more with each row followed by its first sixteen texels again, and rows 0..2 once more
+// after row 63: the sixteen texels from any column of a row, and of the three rows after it, are then one
+// load each. Made from a fill's texture the first time one of its spans asks (most fills that ask at all
+// ask for most of the rows).
+struct WindowedTexture {
+  static constexpr int kRow = 80;
+  const uint8_t* texels = nullptr;  // the texture it is to be made from
+  bool made = false;
+  alignas(64) std::array<uint8_t, 67 * kRow> rows;
+};
+WindowedTexture windowed;
+
+// The windows are made from these texels when next asked for.
+void WindowTexture(const uint8_t* texels) {
+  windowed.texels = texels;
+  windowed.made = false;
+}
+
+const uint8_t* WindowRows() {
+  if (!windowed.made) {
+    for (int r = 0; r < 67; ++r) {
+      const uint8_t* from = windowed.texels + 64 * (r & 63);
+      uint8_t* to = windowed.rows.data() + WindowedTexture::kRow * r;
+      std::memcpy(to, from, 64);
+      std::memcpy(to + 64, from, 16);
+    }
+    windowed.made = true;
+  }
+  return windowed.rows.data();
+}
+
+// Sixteen texels of a group: out[k..k+15] = texels.
+struct StoreTexels {
+  uint8_t* __restrict out;
+  [[gnu::target("avx2"), gnu::always_inline]] void operator()(int32_t k, __m128i texels) const {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), texels);
+  }
+};
+
+// Sixteen texels of a see-through span put straight onto the free pixels of its row, those of colour 0 left
+// out, and marked final: columns x + k .. x + k + 15 of row `to`, coverage bits `bits`.
+struct PutTexels {
+  uint8_t* __restrict to;
+  uint64_t* __restrict bits;
+  int32_t x;
+  [[gnu::target("avx2"), gnu::always_inline]] void operator()(int32_t k, __m128i texels) const {
+    uint64_t* __restrict const words = bits;
+    const int32_t column = x + k;
+    const int w = column >> 6, shift = column & 63;
+    // The group's coverage bits, from the word after when it reaches into it (x + 15 <= 319: it is there).
+    uint64_t taken = words[w] >> shift;
+    const bool spills = shift > 48;
+    if (spills) taken |= words[w + 1] << (64 - shift);
+    const __m128i none = _mm_cmpeq_epi8(texels, _mm_setzero_si128());
+    const auto put = ~(static_cast<uint32_t>(_mm_movemask_epi8(none)) | static_cast<uint32_t>(taken)) & 0xFFFFu;
+    // Each bit of put at the top of its byte: its pattern of 16 spread over the bytes, one bit picked a byte.
+    const __m128i spread = _mm_shuffle_epi8(_mm_cvtsi32_si128(static_cast<int>(put)),
+                                            _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1));
+    const __m128i bit = _mm_set1_epi64x(static_cast<int64_t>(0x8040201008040201));
+    const __m128i pick = _mm_cmpeq_epi8(_mm_and_si128(spread, bit), bit);
+    auto* at = reinterpret_cast<__m128i*>(to + column);
+    _mm_storeu_si128(at, _mm_blendv_epi8(_mm_loadu_si128(at), texels, pick));
+    words[w] |= uint64_t{put} << shift;
+    if (spills) words[w + 1] |= uint64_t{put} >> (64 - shift);
+  }
+};
+
+// The texels of a group's columns from the window of its row-th row.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m128i PickFromWindow(const uint8_t* window, int row,
+                                                                          __m128i column) {
+  return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(window + WindowedTexture::kRow * row)),
+                          column);
+}
+
+// Where a group's sixteen pixels lie from the window's end, for a step below 65536: pixel k at distance d_k
+// lies (f + d_k step) div 65536 texels on, f the fraction of u (or v) at the end. d_k step is worked out once
+// for the span, its high and low halves; the division is the high half, plus one when f + the low half
+// reaches 65536, that is when f exceeds 65535 - the low half (compared with signs, both moved by 32768).
+struct WindowSteps {
+  __m256i high, threshold;
+};
+
+[[gnu::target("avx2")]] inline WindowSteps StepsFromEnd(uint32_t step, bool back) {
+  const __m256i distance = back ? _mm256_setr_epi16(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0)
+                                : _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m256i s = _mm256_set1_epi16(static_cast<int16_t>(step));
+  const __m256i low = _mm256_mullo_epi16(distance, s);
+  const __m256i below = _mm256_sub_epi16(_mm256_set1_epi16(-1), low);  // 65535 - the low half
+  return {_mm256_mulhi_epu16(distance, s), _mm256_xor_si256(below, _mm256_set1_epi16(-32768))};
+}
+
+// Each pixel's place from the window's end, given the fraction there.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i PlacesFromEnd(uint32_t at, const WindowSteps& steps) {
+  const __m256i f = _mm256_set1_epi16(static_cast<int16_t>((at & 0xFFFFu) ^ 0x8000u));
+  return _mm256_sub_epi16(steps.high, _mm256_cmpgt_epi16(f, steps.threshold));
+}
+
+// One group: its first pixel k, u and v at the window's end.
+template <int kRows, typename Sink>
+[[gnu::target("avx2"), gnu::always_inline]] inline void WindowedGroup(int32_t k, uint32_t eu, uint32_t ev,
+                                                                      const uint8_t* __restrict rows,
+                                                                      const WindowSteps& us, const WindowSteps& vs,
+                                                                      Sink sink) {
+  // Both places in bytes: the columns of pixels 0..7 and their rows in the lower half, of 8..15 in the upper.
+  const __m256i bytes = _mm256_packus_epi16(PlacesFromEnd(eu, us), PlacesFromEnd(ev, vs));
+  const __m128i lower = _mm256_castsi256_si128(bytes), upper = _mm256_extracti128_si256(bytes, 1);
+  const __m128i column = _mm_unpacklo_epi64(lower, upper);
+  const uint8_t* window = rows + WindowedTexture::kRow * ((ev >> 16) & 63) + ((eu >> 16) & 63);
+  __m128i texels = PickFromWindow(window, 0, column);
+  if constexpr (kRows >= 2) {
+    const __m128i row = _mm_unpackhi_epi64(lower, upper);
+    const __m128i odd = _mm_slli_epi16(row, 7);  // bit 0 of each pixel's row, at its byte's top
+    texels = _mm_blendv_epi8(texels, PickFromWindow(window, 1, column), odd);
+    if constexpr (kRows == 4) {
+      const __m128i later = _mm_blendv_epi8(PickFromWindow(window, 2, column), PickFromWindow(window, 3, column), odd);
+      texels = _mm_blendv_epi8(texels, later, _mm_slli_epi16(row, 6));
+    }
+  }
+  sink(k, texels);
+}
+
+// Sixteen pixels at a time while u moves less than a texel a pixel and v crosses at most kRows texture rows
+// in a group: the group's sixteen texels of each row lie in the sixteen texels from its first column (its
+// last, stepping backwards), one byte shuffle picks them, and each pixel's row chooses among the shuffles.
+// Each group goes to sink(its first pixel, its texels).
+template <int kRows, typename Sink>
+[[gnu::target("avx2")]] void WindowedGroups(int32_t count, const uint8_t* __restrict rows, uint32_t u, uint32_t du,
+                                            uint32_t v, uint32_t dv, Sink sink) {
+  const bool uBack = static_cast<int32_t>(du) < 0, vBack = static_cast<int32_t>(dv) < 0;
+  const WindowSteps us = StepsFromEnd(uBack ? 0u - du : du, uBack), vs = StepsFromEnd(vBack ? 0u - dv : dv, vBack);
+  // The window's end from the group's first pixel: that pixel, or the group's last when stepping backwards.
+  const uint32_t uEnd = uBack ? 15 * du : 0, vEnd = vBack ? 15 * dv : 0;
+  // The last sixteen first, then the groups from the start: the pixels they share are given twice alike.
+  const int32_t last = count - 16;
+  WindowedGroup<kRows>(last, u + static_cast<uint32_t>(last) * du + uEnd, v + static_cast<uint32_t>(last) * dv + vEnd,
+                       rows, us, vs, sink);
+  u += uEnd;
+  v += vEnd;
+  for (int32_t k = 0; k < last; k += 16) {
+    WindowedGroup<kRows>(k, u, v, rows, us, vs, sink);
+    u += 16 * du;
+    v += 16 * dv;
+  }
+}
+
+// Whether the processor has AVX2, for the windows (UseWindowedTexels turns them off for the tests).
+bool WindowsSupported() {
+  static const bool supported = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+  }();
+  return supported;
+}
+bool kitWindows = WindowsSupported();
+
+// The span by windows when its steps allow (at least sixteen pixels, u less than a texel a pixel, v within
+// four rows a group), each group given to sink; false when not.
+template <typename Sink>
+inline bool WindowedSpan(int32_t count, const uint8_t* texels, uint32_t u, uint32_t du, uint32_t v, uint32_t dv,
+                         Sink sink) {
+  if (!kitWindows || count < 16) return false;
+  const uint32_t uStep = static_cast<int32_t>(du) < 0 ? 0u - du : du;
+  const uint32_t vStep = static_cast<int32_t>(dv) < 0 ? 0u - dv : dv;
+  if (uStep >= 65536 || vStep > 13107) return false;
+  if (windowed.texels != texels) WindowTexture(texels);
+  const uint8_t* rows = WindowRows();
+  // A group's rows: 15 |dv| + the fraction stays below 65536 times the rows.
+  if (vStep == 0) {
+    WindowedGroups<1>(count, rows, u, du, v, dv, sink);
+  } else if (vStep <= 4369) {
+    WindowedGroups<2>(count, rows, u, du, v, dv, sink);
+  } else {
+    WindowedGroups<4>(count, rows, u, du, v, dv, sink);
+  }
+  return true;
+}
+#endif
+
+// A span of at least kShortSpan pixels, by the widest form its steps allow.
+[[gnu::noinline]] void TexturedSpanLong(uint8_t* __restrict out, int32_t count, const uint8_t* __restrict texels,
+                                        uint32_t u, uint32_t du, uint32_t v, uint32_t dv) {
+#if defined(BRASK_WIDE_TEXELS)
+  if (kitWideVectors) {
+    TexturedSpanWide(out, count, texels, u, du, v, dv);
+    return;
+  }
+#endif
+#if defined(BRASK_WINDOWED_TEXELS)
+  if (WindowedSpan(count, texels, u, du, v, dv, StoreTexels{out})) return;
+#endif
+  TexturedSpanNarrow(out, count, texels, u, du, v, dv);
+}
+
+inline void TexturedSpan(uint8_t* __restrict out, int32_t count, const uint8_t* __restrict texels, uint32_t u,
+                         uint32_t du, uint32_t v, uint32_t dv) {
   // Far walls are mostly spans of a few pixels, which cost less one by one than the groups take to set up.
   if (count < kShortSpan) {
     for (int32_t i = 0; i < count; ++i) {
@@ -473,13 +669,7 @@ void TexturedSpan(uint8_t* __restrict out, int32_t count, const uint8_t* __restr
     }
     return;
   }
-#if defined(BRASK_WIDE_TEXELS)
-  if (kitWideVectors) {
-    TexturedSpanWide(out, count, texels, u, du, v, dv);
-    return;
-  }
-#endif
-  TexturedSpanNarrow(out, count, texels, u, du, v, dv);
+  TexturedSpanLong(out, count, texels, u, du, v, dv);
 }
 
 // The spans of a textured triangle's rows, worked out for all its rows before any is painted: for the i-th
@@ -604,11 +794,33 @@ bool LayOutTriangleRows(TexturedRows& rows, Corner a, Corner b, Corner c, int32_
   PutFreeSpan(coverage, y, x0, x1, from, to, skipZero);
 }
 
+// The see-through rows laid out in laid: their free pixels taken from there.
+void PutLaidRows(Coverage& coverage, const TexturedRows& rows,
+                 const std::array<std::array<uint8_t, kLayerWidth>, kLayerHeight>& laid, int32_t firstRow,
+                 int32_t lastRow, uint8_t* pixels) {
+  for (int32_t y = firstRow; y <= lastRow; ++y) {
+    const auto i = static_cast<size_t>(y - firstRow);
+    const int32_t x0 = rows.x0[i], xEnd = rows.x1[i];
+    if (x0 > xEnd) continue;
+    PutFreeSpan(coverage, y, x0, xEnd, laid[i].data(), pixels + y * kLayerWidth, true);
+  }
+}
+
 }  // namespace
 
 bool UseWideTexels(bool on) {
   kitWideVectors = on && KitWideVectorsSupported();
   return kitWideVectors;
+}
+
+bool UseWindowedTexels(bool on) {
+#if defined(BRASK_WINDOWED_TEXELS)
+  kitWindows = on && WindowsSupported();
+  return kitWindows;
+#else
+  (void)on;
+  return false;
+#endif
 }
 
 void FillTriangle(int16_t l, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3, int16_t c) {
@@ -640,6 +852,9 @@ void FillTriangleTextured(int16_t l, int16_t x1, int16_t y1, int16_t x2, int16_t
   uint8_t* pixels = LayerPixels(l);
   if (pixels == nullptr || texture.size() < static_cast<size_t>(4 + 64 * 64)) return;
   const uint8_t* texels = texture.data() + 4;  // past the block's width and height words
+#if defined(BRASK_WINDOWED_TEXELS)
+  WindowTexture(texels);
+#endif
   Rasterise<2>(Corner{x1, y1, u1, v1}, Corner{x2, y2, u2, v2}, Corner{x3, y3, u3, v3}, [&](int32_t y, const Span& s) {
     int32_t x0, xEnd;
     if (!ClipSpan(s, x0, xEnd)) return;
@@ -687,6 +902,9 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
   uint8_t* pixels = LayerPixels(l);
   if (pixels == nullptr || texture.size() < static_cast<size_t>(4 + 64 * 64)) return;
   const uint8_t* texels = texture.data() + 4;
+#if defined(BRASK_WINDOWED_TEXELS)
+  WindowTexture(texels);
+#endif
   const Corner c1{x1, y1, u1, v1}, c2{x2, y2, u2, v2}, c3{x3, y3, u3, v3};
   // A row whose free pixels are split (seen through a grille, around a sprite) is textured once from its
   // first free pixel to its last into a row of its own, and the free pixels are taken from there.
@@ -761,14 +979,28 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
   // Only the texels that are not colour 0 reach the layer, and only their pixels become final. A see-through
   // face is seldom behind much (it is seen through): its spans are textured whole, without first looking for
   // their free pixels.
+  // A span the windows can texture is put onto the row group by group as its texels are picked; the others
+  // are textured into rows of their own, all of them before their free pixels are taken (read back at once,
+  // the texels just stored one by one would be waited for).
+  static std::array<std::array<uint8_t, kLayerWidth>, kLayerHeight> laidRows;
   for (int32_t y = firstRow; y <= lastRow; ++y) {
     const auto i = static_cast<size_t>(y - firstRow);
     const int32_t x0 = rows.x0[i], xEnd = rows.x1[i];
-    if (x0 > xEnd || coverage.fullRow[static_cast<size_t>(y)] != 0) continue;
+    if (x0 > xEnd || coverage.fullRow[static_cast<size_t>(y)] != 0) {
+      rows.x0[i] = 1, rows.x1[i] = 0;
+      continue;
+    }
     const auto [u, v] = at(i, x0);
-    TexturedSpan(laidOut[next].data() + x0, xEnd - x0 + 1, texels, u, static_cast<uint32_t>(rows.stepU[i]), v,
-                 static_cast<uint32_t>(rows.stepV[i]));
-    owe(y, x0, xEnd);
+    const auto du = static_cast<uint32_t>(rows.stepU[i]), dv = static_cast<uint32_t>(rows.stepV[i]);
+#if defined(BRASK_WINDOWED_TEXELS)
+    uint64_t* bits = coverage.rows[static_cast<size_t>(y)].data();
+    if (WindowedSpan(xEnd - x0 + 1, texels, u, du, v, dv, PutTexels{pixels + y * kLayerWidth, bits, x0})) {
+      SettleRow(coverage, y);
+      rows.x0[i] = 1, rows.x1[i] = 0;
+      continue;
+    }
+#endif
+    TexturedSpan(laidRows[i].data() + x0, xEnd - x0 + 1, texels, u, du, v, dv);
   }
-  takeOwed();
+  PutLaidRows(coverage, rows, laidRows, firstRow, lastRow, pixels);
 }

@@ -24,7 +24,18 @@ class RenderFillsExact : public render_test::RenderTest {
     for (size_t i = 4; i < texture.size(); ++i) texture[i] = static_cast<uint8_t>(random());
   }
 
-  void TearDown() override { UseWideTexels(true); }
+  void TearDown() override {
+    UseWideTexels(true);
+    UseWindowedTexels(true);
+  }
+
+  // The forms of textured spans: 0 sixteen at a time by permutations, 1 by windows, 2 eight at a time (the
+  // first two where the processor has them). Returns the form's name.
+  static const char* UseForm(int form) {
+    UseWideTexels(form == 0);
+    UseWindowedTexels(form == 1);
+    return form == 0 ? "by permutations" : form == 1 ? "by windows" : "eight at a time";
+  }
 
   int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); }
 
@@ -49,8 +60,8 @@ class RenderFillsExact : public render_test::RenderTest {
 TEST_F(RenderFillsExact, EveryFillMatchesThePlainRasterisation) {
   std::vector<uint8_t> expected(kLayerBytes, 0);
   for (int round = 0; round < 6000; ++round) {
-    // Half the rounds with the sixteen-at-a-time textured spans (where the processor has them), half without.
-    UseWideTexels(round % 2 == 0);
+    // The rounds take the forms of textured spans in turn.
+    UseForm((round / 3) % 3);
     // Mostly near the screen, some small, a few huge.
     const int size = Uniform(0, 3) == 0 ? 12 : 320;
     render_reference::Corner c[3];
@@ -64,7 +75,7 @@ TEST_F(RenderFillsExact, EveryFillMatchesThePlainRasterisation) {
       // Kept in 16 bits, as the fills are given them.
       for (auto& k : c) k.x = static_cast<int16_t>(k.x + dx), k.y = static_cast<int16_t>(k.y + dy);
     }
-    const int kind = (round / 2) % 3;
+    const int kind = round % 3;
     const auto colour = static_cast<uint8_t>(Uniform(1, 255));
     render_reference::Fill(expected, kind, c[0], c[1], c[2], colour, texture.data());
     const auto w = [&](int i, int32_t render_reference::Corner::*field) { return static_cast<int16_t>(c[i].*field); };
@@ -107,8 +118,8 @@ TEST_F(RenderFillsExact, EverySpanWidthAndWrapMatchesThePlainRasterisation) {
       {150, 120, 5, 1, 90, 0, -40, 0},      // v creeping backwards over row 0 to row 63
   };
   std::vector<uint8_t> expected(kLayerBytes, 0);
-  for (const bool wide : {true, false}) {
-    UseWideTexels(wide);
+  for (int form = 0; form < 3; ++form) {
+    const char* name = UseForm(form);
     for (const Case& c : cases) {
       const render_reference::Corner a{c.x, c.y, c.u1, c.v1}, b{c.x, c.y + 40, c.u2, c.v2},
           d{c.x + 40, c.y + 40, c.u3, c.v3};
@@ -122,7 +133,7 @@ TEST_F(RenderFillsExact, EverySpanWidthAndWrapMatchesThePlainRasterisation) {
           FillTriangleTextured(1, x, y, x, y2, x2, y2, c.u1, c.v1, c.u2, c.v2, c.u3, c.v3, texture);
         }
         ASSERT_EQ(0, std::memcmp(LayerPixels(1), expected.data(), kLayerBytes))
-            << "kind " << kind << " at (" << c.x << ", " << c.y << ")" << (wide ? " sixteen at a time" : "");
+            << "kind " << kind << " at (" << c.x << ", " << c.y << ") " << name;
       }
     }
   }

@@ -135,7 +135,9 @@ TEST_F(RenderPaintOrder, PaintingBackwardsOverCoverageEqualsPaintingInOrder) {
   Coverage coverage;
   std::vector<uint8_t> start(kLayerBytes), expected(kLayerBytes);
   for (int round = 0; round < 600; ++round) {
-    UseWideTexels(round % 2 == 0);
+    // The three forms of textured spans in turn (each where the processor has it).
+    UseWideTexels(round % 3 == 0);
+    UseWindowedTexels(round % 3 == 1);
     std::vector<Draw> draws(static_cast<size_t>(Uniform(1, round % 5 == 0 ? 60 : 8)));
     for (Draw& d : draws) d = RandomDraw();
     FillRandom(3);
@@ -154,6 +156,7 @@ TEST_F(RenderPaintOrder, PaintingBackwardsOverCoverageEqualsPaintingInOrder) {
     }
   }
   UseWideTexels(true);
+  UseWindowedTexels(true);
 }
 
 TEST_F(RenderPaintOrder, CoverageKnowsWhenRowsAreFinal) {
