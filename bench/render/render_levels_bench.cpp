@@ -2,7 +2,7 @@
 // to draw among standing places on a 25-unit grid and eight headings: every view timed briefly, the sixteen
 // longest timed again over twenty rounds of a hundred frames (each round from the part as loaded, the sixteen
 // views taking turns), and the longest of those printed. With arguments "L P X Z YAW FRAMES" it only draws
-// that view FRAMES times (for a profiler), in ten timed rounds; with a ninth, "BMP", the frame is written there
+// that view FRAMES times (for a profiler), in ten timed rounds; with a seventh, "BMP", the frame is written there
 // too, to look at what was timed.
 #include <unistd.h>
 
