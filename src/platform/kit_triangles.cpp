@@ -511,24 +511,17 @@ struct PutTexels {
   uint64_t* __restrict bits;
   int32_t x;
   [[gnu::target("avx2"), gnu::always_inline]] void operator()(int32_t k, __m128i texels) const {
-    uint64_t* __restrict const words = bits;
     const int32_t column = x + k;
     const int w = column >> 6, shift = column & 63;
     // The group's coverage bits, from the word after when it reaches into it (x + 15 <= 319: it is there).
-    uint64_t taken = words[w] >> shift;
+    uint64_t taken = bits[w] >> shift;
     const bool spills = shift > 48;
-    if (spills) taken |= words[w + 1] << (64 - shift);
+    if (spills) taken |= bits[w + 1] << (64 - shift);
     const __m128i none = _mm_cmpeq_epi8(texels, _mm_setzero_si128());
     const auto put = ~(static_cast<uint32_t>(_mm_movemask_epi8(none)) | static_cast<uint32_t>(taken)) & 0xFFFFu;
-    // Each bit of put at the top of its byte: its pattern of 16 spread over the bytes, one bit picked a byte.
-    const __m128i spread = _mm_shuffle_epi8(_mm_cvtsi32_si128(static_cast<int>(put)),
-                                            _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1));
-    const __m128i bit = _mm_set1_epi64x(static_cast<int64_t>(0x8040201008040201));
-    const __m128i pick = _mm_cmpeq_epi8(_mm_and_si128(spread, bit), bit);
-    auto* at = reinterpret_cast<__m128i*>(to + column);
-    _mm_storeu_si128(at, _mm_blendv_epi8(_mm_loadu_si128(at), texels, pick));
-    words[w] |= uint64_t{put} << shift;
-    if (spills) words[w + 1] |= uint64_t{put} >> (64 - shift);
+    PutPicked16(to + column, texels, put);
+    bits[w] |= uint64_t{put} << shift;
+    if (spills) bits[w + 1] |= uint64_t{put} >> (64 - shift);
   }
 };
 
