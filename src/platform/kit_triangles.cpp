@@ -502,6 +502,10 @@ struct StoreTexels {
   [[gnu::target("avx2"), gnu::always_inline]] void operator()(int32_t k, __m128i texels) const {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), texels);
   }
+  // Two groups at once: out[k..k+31].
+  [[gnu::target("avx2"), gnu::always_inline]] void Pair(int32_t k, __m256i texels) const {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), texels);
+  }
 };
 
 // Sixteen texels of a see-through span put straight onto the free pixels of its row, those of colour 0 left
@@ -510,18 +514,44 @@ struct PutTexels {
   uint8_t* __restrict to;
   uint64_t* __restrict bits;
   int32_t x;
+  // Columns column .. column + kWidth - 1 (kWidth 16 or 32, the last at most 319): their coverage bits, taken
+  // also from the word after when they reach into it, and which of them to put, given which texels are 0.
+  template <int kWidth>
+  [[gnu::always_inline]] uint32_t ToPut(int32_t column, uint32_t none) const {
+    const int w = column >> 6, shift = column & 63;
+    uint64_t taken = bits[w] >> shift;
+    if (shift > 64 - kWidth) taken |= bits[w + 1] << (64 - shift);
+    const uint32_t put = ~(none | static_cast<uint32_t>(taken));
+    return kWidth == 32 ? put : put & 0xFFFFu;
+  }
+  // Marks those columns final.
+  template <int kWidth>
+  [[gnu::always_inline]] void Mark(int32_t column, uint32_t put) const {
+    const int w = column >> 6, shift = column & 63;
+    bits[w] |= uint64_t{put} << shift;
+    if (shift > 64 - kWidth) bits[w + 1] |= uint64_t{put} >> (64 - shift);
+  }
   [[gnu::target("avx2"), gnu::always_inline]] void operator()(int32_t k, __m128i texels) const {
     const int32_t column = x + k;
-    const int w = column >> 6, shift = column & 63;
-    // The group's coverage bits, from the word after when it reaches into it (x + 15 <= 319: it is there).
-    uint64_t taken = bits[w] >> shift;
-    const bool spills = shift > 48;
-    if (spills) taken |= bits[w + 1] << (64 - shift);
     const __m128i none = _mm_cmpeq_epi8(texels, _mm_setzero_si128());
-    const auto put = ~(static_cast<uint32_t>(_mm_movemask_epi8(none)) | static_cast<uint32_t>(taken)) & 0xFFFFu;
+    const uint32_t put = ToPut<16>(column, static_cast<uint32_t>(_mm_movemask_epi8(none)));
     PutPicked16(to + column, texels, put);
-    bits[w] |= uint64_t{put} << shift;
-    if (spills) bits[w + 1] |= uint64_t{put} >> (64 - shift);
+    Mark<16>(column, put);
+  }
+  // Two groups at once: columns x + k .. x + k + 31.
+  [[gnu::target("avx2"), gnu::always_inline]] void Pair(int32_t k, __m256i texels) const {
+    const int32_t column = x + k;
+    const __m256i none = _mm256_cmpeq_epi8(texels, _mm256_setzero_si256());
+    const uint32_t put = ToPut<32>(column, static_cast<uint32_t>(_mm256_movemask_epi8(none)));
+    // The 32 bits of put spread to whole bytes: bytes 0..7 of the lower half from its byte 0, and so on.
+    const __m256i spread = _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(put)),
+                                               _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2,
+                                                                2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3));
+    const __m256i bit = _mm256_set1_epi64x(static_cast<int64_t>(0x8040201008040201));
+    const __m256i m = _mm256_cmpeq_epi8(_mm256_and_si256(spread, bit), bit);
+    auto* at = reinterpret_cast<__m256i*>(to + column);
+    _mm256_storeu_si256(at, _mm256_blendv_epi8(_mm256_loadu_si256(at), texels, m));
+    Mark<32>(column, put);
   }
 };
 
@@ -579,6 +609,44 @@ template <int kRows, typename Sink>
   sink(k, texels);
 }
 
+// The texels of two groups' columns, from the row-th rows of their two windows.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i PickFromWindows(const uint8_t* window,
+                                                                           const uint8_t* window2, int row,
+                                                                           __m256i column) {
+  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + WindowedTexture::kRow * row));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window2 + WindowedTexture::kRow * row));
+  return _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1), column);
+}
+
+// Two groups side by side, k and k + 16, each from its own window: the lower half of each vector word is the
+// first group's, the upper half the second's; to sink.Pair(k, their 32 texels).
+template <int kRows, typename Sink>
+[[gnu::target("avx2"), gnu::always_inline]] inline void WindowedPair(int32_t k, uint32_t eu, uint32_t ev,
+                                                                     uint32_t eu2, uint32_t ev2,
+                                                                     const uint8_t* __restrict rows,
+                                                                     const WindowSteps& us, const WindowSteps& vs,
+                                                                     Sink sink) {
+  const __m256i first = _mm256_packus_epi16(PlacesFromEnd(eu, us), PlacesFromEnd(ev, vs));
+  const __m256i second = _mm256_packus_epi16(PlacesFromEnd(eu2, us), PlacesFromEnd(ev2, vs));
+  const __m256i lows = _mm256_permute2x128_si256(first, second, 0x20);
+  const __m256i highs = _mm256_permute2x128_si256(first, second, 0x31);
+  const __m256i column = _mm256_unpacklo_epi64(lows, highs);
+  const uint8_t* window = rows + WindowedTexture::kRow * ((ev >> 16) & 63) + ((eu >> 16) & 63);
+  const uint8_t* window2 = rows + WindowedTexture::kRow * ((ev2 >> 16) & 63) + ((eu2 >> 16) & 63);
+  __m256i texels = PickFromWindows(window, window2, 0, column);
+  if constexpr (kRows >= 2) {
+    const __m256i row = _mm256_unpackhi_epi64(lows, highs);
+    const __m256i odd = _mm256_slli_epi16(row, 7);
+    texels = _mm256_blendv_epi8(texels, PickFromWindows(window, window2, 1, column), odd);
+    if constexpr (kRows == 4) {
+      const __m256i later = _mm256_blendv_epi8(PickFromWindows(window, window2, 2, column),
+                                               PickFromWindows(window, window2, 3, column), odd);
+      texels = _mm256_blendv_epi8(texels, later, _mm256_slli_epi16(row, 6));
+    }
+  }
+  sink.Pair(k, texels);
+}
+
 // Sixteen pixels at a time while u moves less than a texel a pixel and v crosses at most kRows texture rows
 // in a group: the group's sixteen texels of each row lie in the sixteen texels from its first column (its
 // last, stepping backwards), one byte shuffle picks them, and each pixel's row chooses among the shuffles.
@@ -596,11 +664,13 @@ template <int kRows, typename Sink>
                        rows, us, vs, sink);
   u += uEnd;
   v += vEnd;
-  for (int32_t k = 0; k < last; k += 16) {
-    WindowedGroup<kRows>(k, u, v, rows, us, vs, sink);
-    u += 16 * du;
-    v += 16 * dv;
+  int32_t k = 0;
+  for (; k + 16 < last; k += 32) {
+    WindowedPair<kRows>(k, u, v, u + 16 * du, v + 16 * dv, rows, us, vs, sink);
+    u += 32 * du;
+    v += 32 * dv;
   }
+  if (k < last) WindowedGroup<kRows>(k, u, v, rows, us, vs, sink);
 }
 
 // Whether the processor has AVX2, for the windows (UseWindowedTexels turns them off for the tests).
@@ -666,11 +736,12 @@ inline void TexturedSpan(uint8_t* __restrict out, int32_t count, const uint8_t* 
 }
 
 // The spans of a textured triangle's rows, worked out for all its rows before any is painted: for the i-th
-// row, the left end of its span and that end's u and v (whole parts), its visible columns x0..x1 (none when
-// x0 > x1) and the steps of u and v across it. With SSE2 they are laid out four rows at a time in vector
-// words, each lane a row, and up to three rows past the last are written too.
+// row, its visible columns x0..x1 (none when x0 > x1), the steps of u and v across it, and u and v at x0 in
+// 16.16 (the span's left end's whole parts, stepped on to x0 where the span starts left of the layer, in
+// wrapping 32-bit words as every value across a span is). With SSE2 they are laid out four rows at a time
+// in vector words, each lane a row, and up to three rows past the last are written too.
 struct TexturedRows {
-  alignas(16) std::array<int32_t, kLayerHeight + 4> left, x0, x1, u, v, stepU, stepV;
+  alignas(16) std::array<int32_t, kLayerHeight + 4> x0, x1, u, v, stepU, stepV;
 };
 
 #if defined(__SSE2__)
@@ -722,13 +793,28 @@ void LayOutTexturedRows(TexturedRows& rows, int32_t at, const Edge& along, const
     const auto put = [&](std::array<int32_t, kLayerHeight + 4>& to, __m128i value) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(to.data() + i), value);
     };
-    put(rows.left, left);
-    put(rows.x0, _mm_andnot_si128(_mm_srai_epi32(left, 31), left));
+    const __m128i clipped = _mm_srai_epi32(left, 31);  // the lanes whose span starts left of the layer
+    const __m128i stepU = StepsOf(_mm_sub_epi32(rightU, leftU), width, widthLow, widthHigh);
+    const __m128i stepV = StepsOf(_mm_sub_epi32(rightV, leftV), width, widthLow, widthHigh);
+    put(rows.x0, _mm_andnot_si128(clipped, left));
     put(rows.x1, _mm_or_si128(_mm_and_si128(beyond, lastColumn), _mm_andnot_si128(beyond, right)));
-    put(rows.u, leftU);
-    put(rows.v, leftV);
-    put(rows.stepU, StepsOf(_mm_sub_epi32(rightU, leftU), width, widthLow, widthHigh));
-    put(rows.stepV, StepsOf(_mm_sub_epi32(rightV, leftV), width, widthLow, widthHigh));
+    put(rows.u, _mm_slli_epi32(leftU, 16));
+    put(rows.v, _mm_slli_epi32(leftV, 16));
+    put(rows.stepU, stepU);
+    put(rows.stepV, stepV);
+    if (_mm_movemask_epi8(clipped) != 0) {
+      // Seldom: u and v stepped on from the left end to column 0.
+      alignas(16) std::array<int32_t, 4> ends;
+      _mm_store_si128(reinterpret_cast<__m128i*>(ends.data()), left);
+      for (size_t j = 0; j < 4; ++j) {
+        if (ends[j] >= 0) continue;
+        const auto off = static_cast<uint32_t>(-ends[j]);  // the columns left of the layer
+        int32_t& u = rows.u[i + j];
+        int32_t& v = rows.v[i + j];
+        u = static_cast<int32_t>(static_cast<uint32_t>(u) + off * static_cast<uint32_t>(rows.stepU[i + j]));
+        v = static_cast<int32_t>(static_cast<uint32_t>(v) + off * static_cast<uint32_t>(rows.stepV[i + j]));
+      }
+    }
     lx = _mm_add_epi32(lx, dlx);
     la = _mm_add_epi32(la, dla);
     lb = _mm_add_epi32(lb, dlb);
@@ -769,11 +855,11 @@ bool LayOutTriangleRows(TexturedRows& rows, Corner a, Corner b, Corner c, int32_
     const auto i = static_cast<size_t>(y - first);
     int64_t du, dv;
     StepsAcross(s, du, dv);
-    rows.left[i] = s.left;
     rows.x0[i] = std::max(s.left, 0);
     rows.x1[i] = std::min(s.right, kLayerWidth - 1);
-    rows.u[i] = s.leftA;
-    rows.v[i] = s.leftB;
+    const auto k = static_cast<uint32_t>(rows.x0[i] - s.left);
+    rows.u[i] = static_cast<int32_t>(Fixed(s.leftA) + k * static_cast<uint32_t>(du));
+    rows.v[i] = static_cast<int32_t>(Fixed(s.leftB) + k * static_cast<uint32_t>(dv));
     rows.stepU[i] = static_cast<int32_t>(static_cast<uint32_t>(du));
     rows.stepV[i] = static_cast<int32_t>(static_cast<uint32_t>(dv));
   });
@@ -923,11 +1009,11 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
     owedY = y, owedFirst = first, owedLast = last;
     next ^= 1;
   };
-  // u and v at column x of row i's span.
+  // u and v at column x of row i's span (x at or right of x0).
   const auto at = [&](size_t i, int32_t x) {
-    const auto k = static_cast<uint32_t>(x - rows.left[i]);
-    return std::pair{(static_cast<uint32_t>(rows.u[i]) << 16) + k * static_cast<uint32_t>(rows.stepU[i]),
-                     (static_cast<uint32_t>(rows.v[i]) << 16) + k * static_cast<uint32_t>(rows.stepV[i])};
+    const auto k = static_cast<uint32_t>(x - rows.x0[i]);
+    return std::pair{static_cast<uint32_t>(rows.u[i]) + k * static_cast<uint32_t>(rows.stepU[i]),
+                     static_cast<uint32_t>(rows.v[i]) + k * static_cast<uint32_t>(rows.stepV[i])};
   };
   if (!seeThrough) {
     for (int32_t y = firstRow; y <= lastRow; ++y) {
@@ -983,7 +1069,7 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
       rows.x0[i] = 1, rows.x1[i] = 0;
       continue;
     }
-    const auto [u, v] = at(i, x0);
+    const auto u = static_cast<uint32_t>(rows.u[i]), v = static_cast<uint32_t>(rows.v[i]);
     const auto du = static_cast<uint32_t>(rows.stepU[i]), dv = static_cast<uint32_t>(rows.stepV[i]);
 #if defined(BRASK_WINDOWED_TEXELS)
     uint64_t* bits = coverage.rows[static_cast<size_t>(y)].data();
