@@ -739,89 +739,110 @@ inline void TexturedSpan(uint8_t* __restrict out, int32_t count, const uint8_t* 
 // row, its visible columns x0..x1 (none when x0 > x1), the steps of u and v across it, and u and v at x0 in
 // 16.16 (the span's left end's whole parts, stepped on to x0 where the span starts left of the layer, in
 // wrapping 32-bit words as every value across a span is). With SSE2 they are laid out four rows at a time
-// in vector words, each lane a row, and up to three rows past the last are written too.
+// in vector words, each lane a row (eight with AVX2), and up to seven rows past the last are written too.
 struct TexturedRows {
-  alignas(16) std::array<int32_t, kLayerHeight + 4> x0, x1, u, v, stepU, stepV;
+  static constexpr int kRows = kLayerHeight + 8;
+  alignas(32) std::array<int32_t, kRows> x0, x1, u, v, stepU, stepV;
 };
 
 #if defined(__SSE2__)
 
-// ((delta * 65536) div width) for four lanes, truncating toward zero; 0 for a span one pixel wide. Taken in
-// doubles: a quotient of an integer below 2^32 in size by one below 2^17 truncates to the integer quotient
-// (exact when it is an integer, otherwise at least 2^-17 from one, far beyond the division's rounding), and
-// below 2^31 in size when the width is 2 or more.
-inline __m128i StepsOf(__m128i delta, __m128i width, __m128d widthLow, __m128d widthHigh) {
-  const __m128d scale = _mm_set1_pd(65536.0);
-  const __m128i low = _mm_cvttpd_epi32(_mm_div_pd(_mm_mul_pd(_mm_cvtepi32_pd(delta), scale), widthLow));
-  const __m128i high = _mm_cvttpd_epi32(
-      _mm_div_pd(_mm_mul_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(delta, 0x0E)), scale), widthHigh));
-  return _mm_and_si128(_mm_unpacklo_epi64(low, high), _mm_cmpgt_epi32(width, _mm_set1_epi32(1)));
-}
+// Lanes of 32-bit words and of doubles, four (SSE2) or eight (AVX2) rows at a time, in the compiler's own
+// vector types: the one walk below serves both widths.
+using Words4 = uint32_t __attribute__((vector_size(16)));
+using Ints4 = int32_t __attribute__((vector_size(16)));
+using Doubles4 = double __attribute__((vector_size(32)));
+using Words8 = uint32_t __attribute__((vector_size(32)));
+using Ints8 = int32_t __attribute__((vector_size(32)));
+using Doubles8 = double __attribute__((vector_size(64)));
 
 // Rows at .. at + count - 1 of the triangle's rows, from its long edge and the side edge of those rows, both
-// walked to the first of them. Each row is what the walk of the other fills gives it: the span from the
-// lesser x, with that edge's values.
-void LayOutTexturedRows(TexturedRows& rows, int32_t at, const Edge& along, const Edge& beside, int32_t count) {
-  const auto lanes = [](uint32_t value, uint32_t step) {
-    return _mm_setr_epi32(static_cast<int>(value), static_cast<int>(value + step), static_cast<int>(value + 2 * step),
-                          static_cast<int>(value + 3 * step));
-  };
-  const auto fourSteps = [](uint32_t step) { return _mm_set1_epi32(static_cast<int>(4 * step)); };
-  __m128i lx = lanes(along.x, along.dx), la = lanes(along.a, along.da), lb = lanes(along.b, along.db);
-  __m128i sx = lanes(beside.x, beside.dx), sa = lanes(beside.a, beside.da), sb = lanes(beside.b, beside.db);
-  const __m128i dlx = fourSteps(along.dx), dla = fourSteps(along.da), dlb = fourSteps(along.db);
-  const __m128i dsx = fourSteps(beside.dx), dsa = fourSteps(beside.da), dsb = fourSteps(beside.db);
-  const __m128i one = _mm_set1_epi32(1), lastColumn = _mm_set1_epi32(kLayerWidth - 1);
-  for (int32_t k = 0; k < count; k += 4) {
+// walked to the first of them, a row a lane (W unsigned words walking the 16.16 values, I their integer
+// parts, D doubles). Each row is what the walk of the other fills gives it: the span from the lesser x, with
+// that edge's values. `clipped`: some span may start left of the layer (a corner lies left of it).
+template <typename W, typename I, typename D>
+[[gnu::always_inline]] inline void LayOutRows(TexturedRows& rows, int32_t at, const Edge& along, const Edge& beside,
+                                              int32_t count, bool clipped) {
+  constexpr int kLanes = static_cast<int>(sizeof(W) / sizeof(uint32_t));
+  W lane{};  // 0, 1, ..., kLanes - 1
+  for (int j = 0; j < kLanes; ++j) lane[j] = static_cast<uint32_t>(j);
+  W lx = along.x + lane * along.dx, la = along.a + lane * along.da, lb = along.b + lane * along.db;
+  W sx = beside.x + lane * beside.dx, sa = beside.a + lane * beside.da, sb = beside.b + lane * beside.db;
+  const auto lanes = static_cast<uint32_t>(kLanes);
+  const uint32_t dlx = lanes * along.dx, dla = lanes * along.da, dlb = lanes * along.db;
+  const uint32_t dsx = lanes * beside.dx, dsa = lanes * beside.da, dsb = lanes * beside.db;
+  for (int32_t k = 0; k < count; k += kLanes) {
     const auto i = static_cast<size_t>(at + k);
-    __m128i left = _mm_srai_epi32(lx, 16), right = _mm_srai_epi32(sx, 16);
-    __m128i leftU = _mm_srai_epi32(la, 16), rightU = _mm_srai_epi32(sa, 16);
-    __m128i leftV = _mm_srai_epi32(lb, 16), rightV = _mm_srai_epi32(sb, 16);
+    I left = reinterpret_cast<I&>(lx) >> 16, right = reinterpret_cast<I&>(sx) >> 16;
+    I leftU = reinterpret_cast<I&>(la) >> 16, rightU = reinterpret_cast<I&>(sa) >> 16;
+    I leftV = reinterpret_cast<I&>(lb) >> 16, rightV = reinterpret_cast<I&>(sb) >> 16;
     // Where the long edge lies right of the side, the two change places.
-    const __m128i exchange = _mm_cmpgt_epi32(left, right);
-    const auto order = [&](__m128i& a, __m128i& b) {
-      const __m128i t = _mm_and_si128(_mm_xor_si128(a, b), exchange);
-      a = _mm_xor_si128(a, t);
-      b = _mm_xor_si128(b, t);
+    const I exchange = left > right;
+    const auto order = [&](I& p, I& q) {
+      const I t = (p ^ q) & exchange;
+      p ^= t;
+      q ^= t;
     };
     order(left, right);
     order(leftU, rightU);
     order(leftV, rightV);
-    const __m128i width = _mm_add_epi32(_mm_sub_epi32(right, left), one);
-    const __m128d widthLow = _mm_cvtepi32_pd(width), widthHigh = _mm_cvtepi32_pd(_mm_shuffle_epi32(width, 0x0E));
-    const __m128i beyond = _mm_cmpgt_epi32(right, lastColumn);
-    const auto put = [&](std::array<int32_t, kLayerHeight + 4>& to, __m128i value) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(to.data() + i), value);
+    const I width = right - left + 1;
+    // ((delta * 65536) div width), truncating toward zero; 0 for a span one pixel wide. Taken in doubles: a
+    // quotient of an integer below 2^32 in size by one below 2^17 truncates to the integer quotient (exact
+    // when it is an integer, otherwise at least 2^-17 from one, far beyond the division's rounding), and
+    // below 2^31 in size when the width is 2 or more.
+    const D widths = __builtin_convertvector(width, D);
+    const I wide = width > 1;
+    const I stepU = __builtin_convertvector(__builtin_convertvector(rightU - leftU, D) * 65536.0 / widths, I) & wide;
+    const I stepV = __builtin_convertvector(__builtin_convertvector(rightV - leftV, D) * 65536.0 / widths, I) & wide;
+    const I beyond = right > kLayerWidth - 1;
+    const auto put = [&](std::array<int32_t, TexturedRows::kRows>& to, const I& value) {
+      std::memcpy(to.data() + i, &value, sizeof value);
     };
-    const __m128i clipped = _mm_srai_epi32(left, 31);  // the lanes whose span starts left of the layer
-    const __m128i stepU = StepsOf(_mm_sub_epi32(rightU, leftU), width, widthLow, widthHigh);
-    const __m128i stepV = StepsOf(_mm_sub_epi32(rightV, leftV), width, widthLow, widthHigh);
-    put(rows.x0, _mm_andnot_si128(clipped, left));
-    put(rows.x1, _mm_or_si128(_mm_and_si128(beyond, lastColumn), _mm_andnot_si128(beyond, right)));
-    put(rows.u, _mm_slli_epi32(leftU, 16));
-    put(rows.v, _mm_slli_epi32(leftV, 16));
+    put(rows.x0, ~(left >> 31) & left);
+    put(rows.x1, (beyond & (kLayerWidth - 1)) | (~beyond & right));
+    put(rows.u, leftU << 16);
+    put(rows.v, leftV << 16);
     put(rows.stepU, stepU);
     put(rows.stepV, stepV);
-    if (_mm_movemask_epi8(clipped) != 0) {
-      // Seldom: u and v stepped on from the left end to column 0.
-      alignas(16) std::array<int32_t, 4> ends;
-      _mm_store_si128(reinterpret_cast<__m128i*>(ends.data()), left);
-      for (size_t j = 0; j < 4; ++j) {
-        if (ends[j] >= 0) continue;
-        const auto off = static_cast<uint32_t>(-ends[j]);  // the columns left of the layer
-        int32_t& u = rows.u[i + j];
-        int32_t& v = rows.v[i + j];
-        u = static_cast<int32_t>(static_cast<uint32_t>(u) + off * static_cast<uint32_t>(rows.stepU[i + j]));
-        v = static_cast<int32_t>(static_cast<uint32_t>(v) + off * static_cast<uint32_t>(rows.stepV[i + j]));
+    if (clipped) {
+      // u and v stepped on from the left end to column 0 where the span starts left of the layer.
+      for (int j = 0; j < kLanes; ++j) {
+        if (left[j] >= 0) continue;
+        const auto off = static_cast<uint32_t>(-left[j]);  // the columns left of the layer
+        const auto on = [&](int32_t value, int32_t step) {
+          return static_cast<int32_t>(static_cast<uint32_t>(value) + off * static_cast<uint32_t>(step));
+        };
+        rows.u[i + static_cast<size_t>(j)] = on((leftU << 16)[j], stepU[j]);
+        rows.v[i + static_cast<size_t>(j)] = on((leftV << 16)[j], stepV[j]);
       }
     }
-    lx = _mm_add_epi32(lx, dlx);
-    la = _mm_add_epi32(la, dla);
-    lb = _mm_add_epi32(lb, dlb);
-    sx = _mm_add_epi32(sx, dsx);
-    sa = _mm_add_epi32(sa, dsa);
-    sb = _mm_add_epi32(sb, dsb);
+    lx += dlx;
+    la += dla;
+    lb += dlb;
+    sx += dsx;
+    sa += dsa;
+    sb += dsb;
   }
+}
+
+#if defined(BRASK_WINDOWED_TEXELS)
+[[gnu::target("avx2")]] void LayOutTexturedRows8(TexturedRows& rows, int32_t at, const Edge& along, const Edge& beside,
+                                                 int32_t count, bool clipped) {
+  LayOutRows<Words8, Ints8, Doubles8>(rows, at, along, beside, count, clipped);
+}
+#endif
+
+// The rows four at a time, or eight where the processor has AVX2 (with the windows).
+void LayOutTexturedRows(TexturedRows& rows, int32_t at, const Edge& along, const Edge& beside, int32_t count,
+                        bool clipped) {
+#if defined(BRASK_WINDOWED_TEXELS)
+  if (kitWindows) {
+    LayOutTexturedRows8(rows, at, along, beside, count, clipped);
+    return;
+  }
+#endif
+  LayOutRows<Words4, Ints4, Doubles4>(rows, at, along, beside, count, clipped);
 }
 
 #endif
@@ -837,9 +858,12 @@ bool LayOutTriangleRows(TexturedRows& rows, Corner a, Corner b, Corner c, int32_
   if (firstRow > lastRow) return false;
 #if defined(__SSE2__)
   const int32_t middleRow = std::max(b.y, firstRow);
+  // A span's left end lies between the corners' columns.
+  const bool clipped = std::min({a.x, b.x, c.x}) < 0;
   Edge along = MakeEdge<2>(a, c, firstRow);
   if (firstRow < middleRow) {
-    LayOutTexturedRows(rows, 0, along, MakeEdge<2>(a, b, firstRow), std::min(middleRow - 1, lastRow) - firstRow + 1);
+    LayOutTexturedRows(rows, 0, along, MakeEdge<2>(a, b, firstRow), std::min(middleRow - 1, lastRow) - firstRow + 1,
+                       clipped);
     // The long edge walked on to the middle row.
     const auto k = static_cast<uint32_t>(middleRow - firstRow);
     along.x += k * along.dx;
@@ -847,7 +871,8 @@ bool LayOutTriangleRows(TexturedRows& rows, Corner a, Corner b, Corner c, int32_
     along.b += k * along.db;
   }
   if (middleRow <= lastRow) {
-    LayOutTexturedRows(rows, middleRow - firstRow, along, MakeEdge<2>(b, c, middleRow), lastRow - middleRow + 1);
+    LayOutTexturedRows(rows, middleRow - firstRow, along, MakeEdge<2>(b, c, middleRow), lastRow - middleRow + 1,
+                       clipped);
   }
 #else
   const int32_t first = firstRow;
