@@ -273,6 +273,25 @@ inline __m128i Ramp(uint32_t value, uint32_t step) {
 }
 #endif
 
+#if defined(__SSE2__)
+// Eight texels stored one by one, their numbers two to a 64-bit word (each a 32-bit half), in pixel order.
+// The empty barriers keep the compiler from gathering the bytes in a register with shifts and ors to store
+// them at once, which costs more than the byte stores.
+[[gnu::always_inline]] inline void PutEightTexels(uint8_t* __restrict at, const uint8_t* __restrict texels,
+                                                  uint64_t a, uint64_t b, uint64_t c, uint64_t d) {
+#define BRASK_TEXEL(k, pair)                                      \
+  at[2 * (k)] = texels[static_cast<uint32_t>(pair)];              \
+  asm volatile("" ::: "memory");                                  \
+  at[2 * (k) + 1] = texels[(pair) >> 32];                         \
+  asm volatile("" ::: "memory")
+  BRASK_TEXEL(0, a);
+  BRASK_TEXEL(1, b);
+  BRASK_TEXEL(2, c);
+  BRASK_TEXEL(3, d);
+#undef BRASK_TEXEL
+}
+#endif
+
 // Spans shorter than this are textured a pixel at a time (the groups of eight need eight pixels at least).
 constexpr int32_t kShortSpan = 8;
 static_assert(kShortSpan >= 8);
@@ -297,20 +316,8 @@ inline void TexturedSpanNarrow(uint8_t* __restrict out, int32_t count, const uin
                                     _mm_and_si128(_mm_srli_epi32(u1, 16), column));
     // The texel numbers taken out two at a time as 64-bit words, each number a 32-bit half: fewer steps than
     // taking them one by one out of the vector word.
-    const uint64_t a = Low64(t0), b = Low64(_mm_unpackhi_epi64(t0, t0));
-    const uint64_t c = Low64(t1), d = Low64(_mm_unpackhi_epi64(t1, t1));
-  // The empty barriers keep the compiler from gathering the bytes in a register with shifts and ors to
-  // store them at once, which costs more than the byte stores.
-#define BRASK_TEXEL(k, pair)                                      \
-  at[2 * (k)] = texels[static_cast<uint32_t>(pair)];              \
-  asm volatile("" ::: "memory");                                  \
-  at[2 * (k) + 1] = texels[(pair) >> 32];                         \
-  asm volatile("" ::: "memory")
-    BRASK_TEXEL(0, a);
-    BRASK_TEXEL(1, b);
-    BRASK_TEXEL(2, c);
-    BRASK_TEXEL(3, d);
-#undef BRASK_TEXEL
+    PutEightTexels(at, texels, Low64(t0), Low64(_mm_unpackhi_epi64(t0, t0)), Low64(t1),
+                   Low64(_mm_unpackhi_epi64(t1, t1)));
   };
   const int32_t last = count - 8;  // the first pixel of the last group
   {
@@ -706,6 +713,41 @@ inline bool WindowedSpan(int32_t count, const uint8_t* texels, uint32_t u, uint3
 }
 #endif
 
+// Eight lanes of a value stepped across a span: value, value + step, ..., value + 7 step.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i Ramp8(uint32_t value, uint32_t step) {
+  return _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(value)),
+                          _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(step)),
+                                             _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+}
+
+// The eight pixels from at whose u and v are the lanes of uu and vv.
+[[gnu::target("avx2"), gnu::always_inline]] inline void NarrowGroup8(uint8_t* __restrict at,
+                                                                     const uint8_t* __restrict texels, __m256i uu,
+                                                                     __m256i vv) {
+  const __m256i t = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(vv, 10), _mm256_set1_epi32(63 << 6)),
+                                    _mm256_and_si256(_mm256_srli_epi32(uu, 16), _mm256_set1_epi32(63)));
+  const __m128i low = _mm256_castsi256_si128(t), high = _mm256_extracti128_si256(t, 1);
+  PutEightTexels(at, texels, static_cast<uint64_t>(_mm_cvtsi128_si64(low)),
+                 static_cast<uint64_t>(_mm_extract_epi64(low, 1)), static_cast<uint64_t>(_mm_cvtsi128_si64(high)),
+                 static_cast<uint64_t>(_mm_extract_epi64(high, 1)));
+}
+
+// TexturedSpanNarrow with AVX2: the eight texel numbers of a group in one vector word.
+[[gnu::target("avx2")]] void TexturedSpanNarrow8(uint8_t* __restrict out, int32_t count,
+                                                 const uint8_t* __restrict texels, uint32_t u, uint32_t du, uint32_t v,
+                                                 uint32_t dv) {
+  const int32_t last = count - 8;  // the first pixel of the last group
+  NarrowGroup8(out + last, texels, Ramp8(u + static_cast<uint32_t>(last) * du, du),
+               Ramp8(v + static_cast<uint32_t>(last) * dv, dv));
+  const __m256i du8 = _mm256_set1_epi32(static_cast<int>(8 * du)), dv8 = _mm256_set1_epi32(static_cast<int>(8 * dv));
+  __m256i uu = Ramp8(u, du), vv = Ramp8(v, dv);
+  for (int32_t k = 0; k < last; k += 8) {
+    NarrowGroup8(out + k, texels, uu, vv);
+    uu = _mm256_add_epi32(uu, du8);
+    vv = _mm256_add_epi32(vv, dv8);
+  }
+}
+
 // A span of at least kShortSpan pixels, by the widest form its steps allow.
 [[gnu::noinline]] void TexturedSpanLong(uint8_t* __restrict out, int32_t count, const uint8_t* __restrict texels,
                                         uint32_t u, uint32_t du, uint32_t v, uint32_t dv) {
@@ -717,6 +759,10 @@ inline bool WindowedSpan(int32_t count, const uint8_t* texels, uint32_t u, uint3
 #endif
 #if defined(BRASK_WINDOWED_TEXELS)
   if (WindowedSpan(count, texels, u, du, v, dv, StoreTexels{out})) return;
+  if (kitWindows) {
+    TexturedSpanNarrow8(out, count, texels, u, du, v, dv);
+    return;
+  }
 #endif
   TexturedSpanNarrow(out, count, texels, u, du, v, dv);
 }
