@@ -162,13 +162,22 @@ inline void PutPicked(uint8_t* to, const uint8_t* from, uint64_t pick) {
     return;
   }
 #if defined(__SSE2__)
-  // Sixteen bytes at a time, their bits of pick spread to whole bytes, every chunk alike: which chunks are
-  // picked whole, in part or not at all follows the picture (a grille's bars), and a test for each would be
-  // guessed wrong about as often as right.
-  for (int k = 0; k < 4; ++k) {
-    PutPicked16(to + 16 * k, _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * k)),
-                static_cast<uint32_t>(pick >> (16 * k)) & 0xFFFFu);
-  }
+  // Sixteen bytes at a time, every chunk alike: which chunks are picked whole, in part or not at all follows
+  // the picture (a grille's bars), and a test for each would be guessed wrong about as often as right. The 64
+  // bits of pick are spread to whole bytes together: each byte of pick doubled, doubled again and again, so
+  // that chunk k holds bytes 2k and 2k + 1 of pick eight times each.
+  __m128i m = _mm_cvtsi64_si128(static_cast<int64_t>(pick));
+  m = _mm_unpacklo_epi8(m, m);
+  const __m128i low = _mm_unpacklo_epi16(m, m), high = _mm_unpackhi_epi16(m, m);
+  const __m128i bit = _mm_set1_epi64x(static_cast<int64_t>(0x8040201008040201));
+  const auto put = [&](int k, __m128i spread) {
+    PutMasked16(to + 16 * k, _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * k)),
+                _mm_cmpeq_epi8(_mm_and_si128(spread, bit), bit));
+  };
+  put(0, _mm_unpacklo_epi32(low, low));
+  put(1, _mm_unpackhi_epi32(low, low));
+  put(2, _mm_unpacklo_epi32(high, high));
+  put(3, _mm_unpackhi_epi32(high, high));
 #else
   for (int k = 0; k < 8; ++k) {
     const uint64_t m = kPickedBytes[(pick >> (8 * k)) & 0xFF];
