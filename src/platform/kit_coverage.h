@@ -224,15 +224,17 @@ inline void PutFreeSpan(Coverage& coverage, int y, int x0, int x1, const uint8_t
   int x = x0 & ~15;
   uint64_t all = ~uint64_t{0};  // the words written, all together: unless all are whole, the row is not
   while (x <= x1) {
-    // The chunks of one coverage word: the word is read and written once for all of them.
+    // The chunks of one coverage word: the word is read and written once for all of them, and its pixels
+    // that are free and in the span are found once.
     const int w = x >> 6, end = std::min(x1, 64 * w + 63);
     const uint64_t taken = bits[w];
+    uint64_t free = ~taken;
+    if (w == x0 >> 6) free &= ~uint64_t{0} << (x0 & 63);
+    if (w == x1 >> 6) free &= ~uint64_t{0} >> (63 - (x1 & 63));
     uint64_t word = taken;
     for (; x <= end; x += 16) {
       const int at = x & 63;
-      uint32_t pick = ~static_cast<uint32_t>(taken >> at) & 0xFFFFu;  // free
-      if (x < x0) pick &= 0xFFFFu << (x0 - x);                        // and in the span
-      if (x + 15 > x1) pick &= 0xFFFFu >> (x + 15 - x1);
+      uint32_t pick = static_cast<uint32_t>(free >> at) & 0xFFFFu;
       const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
       __m128i m = PickedBytes16(pick);
       if (skipZero) {
