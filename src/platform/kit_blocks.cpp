@@ -211,7 +211,13 @@ void PutBlockScaled(int16_t l, int16_t x, int16_t y, std::span<const uint8_t> bl
                                     uint8_t* to = p + row * kLayerWidth;
                                     for (const ScaledRun& run : runs) {
                                       const uint8_t c = from[run.source];
-                                      if (c != 0) FillRun(to + run.start, run.length, c);
+                                      if (c == 0) continue;
+                                      // Most runs of a picture put at about its own size are one pixel.
+                                      if (run.length == 1) {
+                                        to[run.start] = c;
+                                      } else {
+                                        FillRun(to + run.start, run.length, c);
+                                      }
                                     }
                                   });
   if (painted) KitTouched(l);
