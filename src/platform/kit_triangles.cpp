@@ -819,9 +819,9 @@ template <typename W, typename I, typename D>
   const uint32_t dsx = lanes * beside.dx, dsa = lanes * beside.da, dsb = lanes * beside.db;
   for (int32_t k = 0; k < count; k += kLanes) {
     const auto i = static_cast<size_t>(at + k);
-    I left = reinterpret_cast<I&>(lx) >> 16, right = reinterpret_cast<I&>(sx) >> 16;
-    I leftU = reinterpret_cast<I&>(la) >> 16, rightU = reinterpret_cast<I&>(sa) >> 16;
-    I leftV = reinterpret_cast<I&>(lb) >> 16, rightV = reinterpret_cast<I&>(sb) >> 16;
+    I left = __builtin_convertvector(lx, I) >> 16, right = __builtin_convertvector(sx, I) >> 16;
+    I leftU = __builtin_convertvector(la, I) >> 16, rightU = __builtin_convertvector(sa, I) >> 16;
+    I leftV = __builtin_convertvector(lb, I) >> 16, rightV = __builtin_convertvector(sb, I) >> 16;
     // Where the long edge lies right of the side, the two change places.
     const I exchange = left > right;
     const auto order = [&](I& p, I& q) {
