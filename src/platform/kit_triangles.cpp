@@ -521,6 +521,7 @@ struct PutTexels {
   uint8_t* __restrict to;
   uint64_t* __restrict bits;
   int32_t x;
+  uint32_t within = 0xFFFFu;  // the columns of a sixteen a span reaches, when it ends inside them
   // Columns column .. column + kWidth - 1 (kWidth 16 or 32, the last at most 319): their coverage bits, taken
   // also from the word after when they reach into it, and which of them to put, given which texels are 0.
   template <int kWidth>
@@ -541,7 +542,7 @@ struct PutTexels {
   [[gnu::target("avx2"), gnu::always_inline]] void operator()(int32_t k, __m128i texels) const {
     const int32_t column = x + k;
     const __m128i none = _mm_cmpeq_epi8(texels, _mm_setzero_si128());
-    const uint32_t put = ToPut<16>(column, static_cast<uint32_t>(_mm_movemask_epi8(none)));
+    const uint32_t put = ToPut<16>(column, static_cast<uint32_t>(_mm_movemask_epi8(none))) & within;
     PutPicked16(to + column, texels, put);
     Mark<16>(column, put);
   }
@@ -730,6 +731,63 @@ inline bool WindowedSpan(int32_t count, const uint8_t* texels, uint32_t u, uint3
   PutEightTexels(at, texels, static_cast<uint64_t>(_mm_cvtsi128_si64(low)),
                  static_cast<uint64_t>(_mm_extract_epi64(low, 1)), static_cast<uint64_t>(_mm_cvtsi128_si64(high)),
                  static_cast<uint64_t>(_mm_extract_epi64(high, 1)));
+}
+
+// The texels of eight pixels whose u and v are the lanes of uu and vv, picked one by one into bytes k..k + 7 of
+// into (k 0 or 8).
+[[gnu::target("avx2"), gnu::always_inline]] inline __m128i PickEight(__m128i into, const uint8_t* __restrict texels,
+                                                                     __m256i uu, __m256i vv, int k) {
+  const __m256i t = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(vv, 10), _mm256_set1_epi32(63 << 6)),
+                                    _mm256_and_si256(_mm256_srli_epi32(uu, 16), _mm256_set1_epi32(63)));
+  const __m128i low = _mm256_castsi256_si128(t), high = _mm256_extracti128_si256(t, 1);
+  const auto a = static_cast<uint64_t>(_mm_cvtsi128_si64(low)), b = static_cast<uint64_t>(_mm_extract_epi64(low, 1));
+  const auto c = static_cast<uint64_t>(_mm_cvtsi128_si64(high)), d = static_cast<uint64_t>(_mm_extract_epi64(high, 1));
+  const auto at = [&](uint64_t pair, int half) { return texels[half == 0 ? static_cast<uint32_t>(pair) : pair >> 32]; };
+  if (k == 0) {
+    into = _mm_insert_epi8(into, at(a, 0), 0), into = _mm_insert_epi8(into, at(a, 1), 1);
+    into = _mm_insert_epi8(into, at(b, 0), 2), into = _mm_insert_epi8(into, at(b, 1), 3);
+    into = _mm_insert_epi8(into, at(c, 0), 4), into = _mm_insert_epi8(into, at(c, 1), 5);
+    into = _mm_insert_epi8(into, at(d, 0), 6), into = _mm_insert_epi8(into, at(d, 1), 7);
+  } else {
+    into = _mm_insert_epi8(into, at(a, 0), 8), into = _mm_insert_epi8(into, at(a, 1), 9);
+    into = _mm_insert_epi8(into, at(b, 0), 10), into = _mm_insert_epi8(into, at(b, 1), 11);
+    into = _mm_insert_epi8(into, at(c, 0), 12), into = _mm_insert_epi8(into, at(c, 1), 13);
+    into = _mm_insert_epi8(into, at(d, 0), 14), into = _mm_insert_epi8(into, at(d, 1), 15);
+  }
+  return into;
+}
+
+// One group of SampledGroups: pixels k..k + 15, whose first eight's u and v are the lanes of uu and vv.
+template <typename Sink>
+[[gnu::target("avx2"), gnu::always_inline]] inline void SampledGroup(int32_t k, const uint8_t* __restrict texels,
+                                                                     __m256i uu, __m256i vv, __m256i du8,
+                                                                     __m256i dv8, Sink sink) {
+  const __m128i first = PickEight(_mm_setzero_si128(), texels, uu, vv, 0);
+  sink(k, PickEight(first, texels, _mm256_add_epi32(uu, du8), _mm256_add_epi32(vv, dv8), 8));
+}
+
+// A span the windows cannot take put sixteen pixels at a time, each group's texels picked into a vector word
+// and given to sink like the windows' groups: the last sixteen first, then the groups from the start, or,
+// for a span of eight to fifteen pixels, one group whose sink leaves the columns past the span alone.
+template <typename Sink>
+[[gnu::target("avx2")]] void SampledGroups(int32_t count, const uint8_t* __restrict texels, uint32_t u, uint32_t du,
+                                           uint32_t v, uint32_t dv, Sink sink) {
+  const __m256i du8 = _mm256_set1_epi32(static_cast<int>(8 * du)), dv8 = _mm256_set1_epi32(static_cast<int>(8 * dv));
+  const __m256i du16 = _mm256_add_epi32(du8, du8), dv16 = _mm256_add_epi32(dv8, dv8);
+  __m256i uu = Ramp8(u, du), vv = Ramp8(v, dv);
+  if (count < 16) {
+    SampledGroup(0, texels, uu, vv, du8, dv8, sink);
+    return;
+  }
+  const int32_t last = count - 16;
+  const auto shift = static_cast<uint32_t>(last);
+  SampledGroup(last, texels, _mm256_add_epi32(uu, _mm256_set1_epi32(static_cast<int>(shift * du))),
+               _mm256_add_epi32(vv, _mm256_set1_epi32(static_cast<int>(shift * dv))), du8, dv8, sink);
+  for (int32_t k = 0; k < last; k += 16) {
+    SampledGroup(k, texels, uu, vv, du8, dv8, sink);
+    uu = _mm256_add_epi32(uu, du16);
+    vv = _mm256_add_epi32(vv, dv16);
+  }
 }
 
 // TexturedSpanNarrow with AVX2: the eight texel numbers of a group in one vector word.
@@ -1129,9 +1187,10 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
   // Only the texels that are not colour 0 reach the layer, and only their pixels become final. A see-through
   // face is seldom behind much (it is seen through): its spans are textured whole, without first looking for
   // their free pixels.
-  // A span the windows can texture is put onto the row group by group as its texels are picked; the others
-  // are textured into rows of their own, all of them before their free pixels are taken (read back at once,
-  // the texels just stored one by one would be waited for).
+  // A span the windows can texture is put onto the row group by group as its texels are picked, and so,
+  // with AVX2, is any other of eight pixels or more, its texels picked one by one into vector words; the
+  // rest are textured into rows of their own, all of them before their free pixels are taken (read back at
+  // once, the texels just stored one by one would be waited for).
   static std::array<std::array<uint8_t, kLayerWidth>, kLayerHeight> laidRows;
   for (int32_t y = firstRow; y <= lastRow; ++y) {
     const auto i = static_cast<size_t>(y - firstRow);
@@ -1144,7 +1203,16 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
     const auto du = static_cast<uint32_t>(rows.stepU[i]), dv = static_cast<uint32_t>(rows.stepV[i]);
 #if defined(BRASK_WINDOWED_TEXELS)
     uint64_t* bits = coverage.rows[static_cast<size_t>(y)].data();
-    if (WindowedSpan(xEnd - x0 + 1, texels, u, du, v, dv, PutTexels{pixels + y * kLayerWidth, bits, x0})) {
+    const int32_t count = xEnd - x0 + 1;
+    if (WindowedSpan(count, texels, u, du, v, dv, PutTexels{pixels + y * kLayerWidth, bits, x0})) {
+      SettleRow(coverage, y);
+      rows.x0[i] = 1, rows.x1[i] = 0;
+      continue;
+    }
+    // The others of eight pixels or more, whose sixteen columns from the first lie on the row.
+    if (kitWindows && count >= 8 && (count >= 16 || x0 + 15 < kLayerWidth)) {
+      const uint32_t within = count >= 16 ? 0xFFFFu : (1u << count) - 1;
+      SampledGroups(count, texels, u, du, v, dv, PutTexels{pixels + y * kLayerWidth, bits, x0, within});
       SettleRow(coverage, y);
       rows.x0[i] = 1, rows.x1[i] = 0;
       continue;
