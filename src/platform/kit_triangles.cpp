@@ -768,7 +768,7 @@ template <typename Sink>
 
 // A span the windows cannot take put sixteen pixels at a time, each group's texels picked into a vector word
 // and given to sink like the windows' groups: the last sixteen first, then the groups from the start, or,
-// for a span of eight to fifteen pixels, one group whose sink leaves the columns past the span alone.
+// for a span of fewer than sixteen pixels, one group whose sink leaves the columns past the span alone.
 template <typename Sink>
 [[gnu::target("avx2")]] void SampledGroups(int32_t count, const uint8_t* __restrict texels, uint32_t u, uint32_t du,
                                            uint32_t v, uint32_t dv, Sink sink) {
@@ -776,7 +776,12 @@ template <typename Sink>
   const __m256i du16 = _mm256_add_epi32(du8, du8), dv16 = _mm256_add_epi32(dv8, dv8);
   __m256i uu = Ramp8(u, du), vv = Ramp8(v, dv);
   if (count < 16) {
-    SampledGroup(0, texels, uu, vv, du8, dv8, sink);
+    // Up to eight pixels take one pick of eight, the other eight lanes left 0 (colour 0 is never put).
+    if (count <= 8) {
+      sink(0, PickEight(_mm_setzero_si128(), texels, uu, vv, 0));
+    } else {
+      SampledGroup(0, texels, uu, vv, du8, dv8, sink);
+    }
     return;
   }
   const int32_t last = count - 16;
@@ -1188,8 +1193,8 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
   // face is seldom behind much (it is seen through): its spans are textured whole, without first looking for
   // their free pixels.
   // A span the windows can texture is put onto the row group by group as its texels are picked, and so,
-  // with AVX2, is any other of eight pixels or more, its texels picked one by one into vector words; the
-  // rest are textured into rows of their own, all of them before their free pixels are taken (read back at
+  // with AVX2, is nearly every other, its texels picked one by one into vector words; the rest (and every
+  // span without AVX2) are textured into rows of their own, all of them before their free pixels are taken (read back at
   // once, the texels just stored one by one would be waited for).
   static std::array<std::array<uint8_t, kLayerWidth>, kLayerHeight> laidRows;
   for (int32_t y = firstRow; y <= lastRow; ++y) {
@@ -1209,8 +1214,8 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
       rows.x0[i] = 1, rows.x1[i] = 0;
       continue;
     }
-    // The others of eight pixels or more, whose sixteen columns from the first lie on the row.
-    if (kitWindows && count >= 8 && (count >= 16 || x0 + 15 < kLayerWidth)) {
+    // The others, where the sixteen columns from the first lie on the row.
+    if (kitWindows && (count >= 16 || x0 + 15 < kLayerWidth)) {
       const uint32_t within = count >= 16 ? 0xFFFFu : (1u << count) - 1;
       SampledGroups(count, texels, u, du, v, dv, PutTexels{pixels + y * kLayerWidth, bits, x0, within});
       SettleRow(coverage, y);
