@@ -770,8 +770,9 @@ template <typename Sink>
 // and given to sink like the windows' groups: the last sixteen first, then the groups from the start, or,
 // for a span of fewer than sixteen pixels, one group whose sink leaves the columns past the span alone.
 template <typename Sink>
-[[gnu::target("avx2")]] void SampledGroups(int32_t count, const uint8_t* __restrict texels, uint32_t u, uint32_t du,
-                                           uint32_t v, uint32_t dv, Sink sink) {
+[[gnu::target("avx2"), gnu::always_inline]] inline void SampledGroups(int32_t count, const uint8_t* __restrict texels,
+                                                                      uint32_t u, uint32_t du, uint32_t v, uint32_t dv,
+                                                                      Sink sink) {
   const __m256i du8 = _mm256_set1_epi32(static_cast<int>(8 * du)), dv8 = _mm256_set1_epi32(static_cast<int>(8 * dv));
   const __m256i du16 = _mm256_add_epi32(du8, du8), dv16 = _mm256_add_epi32(dv8, dv8);
   __m256i uu = Ramp8(u, du), vv = Ramp8(v, dv);
@@ -1001,6 +1002,40 @@ bool LayOutTriangleRows(TexturedRows& rows, Corner a, Corner b, Corner c, int32_
   return true;
 }
 
+// Row y (the i-th of the triangle's) with its visible columns x0..xEnd when it has any and is not final;
+// false with the row emptied when not.
+inline bool RowToPaint(const Coverage& coverage, TexturedRows& rows, size_t i, int32_t y, int32_t& x0,
+                       int32_t& xEnd) {
+  x0 = rows.x0[i], xEnd = rows.x1[i];
+  if (x0 <= xEnd && coverage.fullRow[static_cast<size_t>(y)] == 0) return true;
+  rows.x0[i] = 1, rows.x1[i] = 0;
+  return false;
+}
+
+#if defined(BRASK_WINDOWED_TEXELS)
+// With AVX2, a see-through triangle's rows: each span put onto its row group by group as its texels are
+// picked, by the windows where its steps allow and else one by one into vector words, and its row emptied;
+// a span of fewer than sixteen pixels whose sixteen columns from the first pass the row's end is left as it
+// is, for the caller.
+[[gnu::target("avx2")]] void PutSeeThroughRows(Coverage& coverage, TexturedRows& rows, int32_t firstRow,
+                                               int32_t lastRow, const uint8_t* texels, uint8_t* pixels) {
+  for (int32_t y = firstRow; y <= lastRow; ++y) {
+    const auto i = static_cast<size_t>(y - firstRow);
+    int32_t x0, xEnd;
+    if (!RowToPaint(coverage, rows, i, y, x0, xEnd)) continue;
+    const int32_t count = xEnd - x0 + 1;
+    if (count < 16 && x0 + 15 >= kLayerWidth) continue;
+    const auto u = static_cast<uint32_t>(rows.u[i]), v = static_cast<uint32_t>(rows.v[i]);
+    const auto du = static_cast<uint32_t>(rows.stepU[i]), dv = static_cast<uint32_t>(rows.stepV[i]);
+    const PutTexels put{pixels + y * kLayerWidth, coverage.rows[static_cast<size_t>(y)].data(), x0,
+                        count >= 16 ? 0xFFFFu : (1u << count) - 1};
+    if (!WindowedSpan(count, texels, u, du, v, dv, put)) SampledGroups(count, texels, u, du, v, dv, put);
+    SettleRow(coverage, y);
+    rows.x0[i] = 1, rows.x1[i] = 0;
+  }
+}
+#endif
+
 // PutFreeSpan kept out of the textured fill, whose many values would otherwise crowd its loop's registers.
 [[gnu::noinline]] void PutOwedRow(Coverage& coverage, int y, int x0, int x1, const uint8_t* from, uint8_t* to,
                                   bool skipZero) {
@@ -1191,39 +1226,20 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
   }
   // Only the texels that are not colour 0 reach the layer, and only their pixels become final. A see-through
   // face is seldom behind much (it is seen through): its spans are textured whole, without first looking for
-  // their free pixels.
-  // A span the windows can texture is put onto the row group by group as its texels are picked, and so,
-  // with AVX2, is nearly every other, its texels picked one by one into vector words; the rest (and every
-  // span without AVX2) are textured into rows of their own, all of them before their free pixels are taken (read back at
-  // once, the texels just stored one by one would be waited for).
+  // their free pixels. With AVX2 nearly every span is put onto its row group by group as its texels are
+  // picked; the rest are textured into rows of their own, all of them before their free pixels are taken
+  // (read back at once, the texels just stored one by one would be waited for).
+#if defined(BRASK_WINDOWED_TEXELS)
+  if (kitWindows) PutSeeThroughRows(coverage, rows, firstRow, lastRow, texels, pixels);
+#endif
   static std::array<std::array<uint8_t, kLayerWidth>, kLayerHeight> laidRows;
   for (int32_t y = firstRow; y <= lastRow; ++y) {
     const auto i = static_cast<size_t>(y - firstRow);
-    const int32_t x0 = rows.x0[i], xEnd = rows.x1[i];
-    if (x0 > xEnd || coverage.fullRow[static_cast<size_t>(y)] != 0) {
-      rows.x0[i] = 1, rows.x1[i] = 0;
-      continue;
-    }
-    const auto u = static_cast<uint32_t>(rows.u[i]), v = static_cast<uint32_t>(rows.v[i]);
-    const auto du = static_cast<uint32_t>(rows.stepU[i]), dv = static_cast<uint32_t>(rows.stepV[i]);
-#if defined(BRASK_WINDOWED_TEXELS)
-    uint64_t* bits = coverage.rows[static_cast<size_t>(y)].data();
-    const int32_t count = xEnd - x0 + 1;
-    if (WindowedSpan(count, texels, u, du, v, dv, PutTexels{pixels + y * kLayerWidth, bits, x0})) {
-      SettleRow(coverage, y);
-      rows.x0[i] = 1, rows.x1[i] = 0;
-      continue;
-    }
-    // The others, where the sixteen columns from the first lie on the row.
-    if (kitWindows && (count >= 16 || x0 + 15 < kLayerWidth)) {
-      const uint32_t within = count >= 16 ? 0xFFFFu : (1u << count) - 1;
-      SampledGroups(count, texels, u, du, v, dv, PutTexels{pixels + y * kLayerWidth, bits, x0, within});
-      SettleRow(coverage, y);
-      rows.x0[i] = 1, rows.x1[i] = 0;
-      continue;
-    }
-#endif
-    TexturedSpan(laidRows[i].data() + x0, xEnd - x0 + 1, texels, u, du, v, dv);
+    int32_t x0, xEnd;
+    if (!RowToPaint(coverage, rows, i, y, x0, xEnd)) continue;
+    TexturedSpan(laidRows[i].data() + x0, xEnd - x0 + 1, texels, static_cast<uint32_t>(rows.u[i]),
+                 static_cast<uint32_t>(rows.stepU[i]), static_cast<uint32_t>(rows.v[i]),
+                 static_cast<uint32_t>(rows.stepV[i]));
   }
   PutLaidRows(coverage, rows, laidRows, firstRow, lastRow, pixels);
 }
