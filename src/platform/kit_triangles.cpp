@@ -1016,15 +1016,19 @@ inline bool RowToPaint(const Coverage& coverage, TexturedRows& rows, size_t i, i
 // With AVX2, a see-through triangle's rows: each span put onto its row group by group as its texels are
 // picked, by the windows where its steps allow and else one by one into vector words, and its row emptied;
 // a span of fewer than sixteen pixels whose sixteen columns from the first pass the row's end is left as it
-// is, for the caller.
-[[gnu::target("avx2")]] void PutSeeThroughRows(Coverage& coverage, TexturedRows& rows, int32_t firstRow,
+// is, for the caller. Whether any was left.
+[[gnu::target("avx2")]] bool PutSeeThroughRows(Coverage& coverage, TexturedRows& rows, int32_t firstRow,
                                                int32_t lastRow, const uint8_t* texels, uint8_t* pixels) {
+  bool left = false;
   for (int32_t y = firstRow; y <= lastRow; ++y) {
     const auto i = static_cast<size_t>(y - firstRow);
     int32_t x0, xEnd;
     if (!RowToPaint(coverage, rows, i, y, x0, xEnd)) continue;
     const int32_t count = xEnd - x0 + 1;
-    if (count < 16 && x0 + 15 >= kLayerWidth) continue;
+    if (count < 16 && x0 + 15 >= kLayerWidth) {
+      left = true;
+      continue;
+    }
     const auto u = static_cast<uint32_t>(rows.u[i]), v = static_cast<uint32_t>(rows.v[i]);
     const auto du = static_cast<uint32_t>(rows.stepU[i]), dv = static_cast<uint32_t>(rows.stepV[i]);
     const PutTexels put{pixels + y * kLayerWidth, coverage.rows[static_cast<size_t>(y)].data(), x0,
@@ -1033,6 +1037,7 @@ inline bool RowToPaint(const Coverage& coverage, TexturedRows& rows, size_t i, i
     SettleRow(coverage, y);
     rows.x0[i] = 1, rows.x1[i] = 0;
   }
+  return left;
 }
 #endif
 
@@ -1230,7 +1235,7 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
   // picked; the rest are textured into rows of their own, all of them before their free pixels are taken
   // (read back at once, the texels just stored one by one would be waited for).
 #if defined(BRASK_WINDOWED_TEXELS)
-  if (kitWindows) PutSeeThroughRows(coverage, rows, firstRow, lastRow, texels, pixels);
+  if (kitWindows && !PutSeeThroughRows(coverage, rows, firstRow, lastRow, texels, pixels)) return;
 #endif
   static std::array<std::array<uint8_t, kLayerWidth>, kLayerHeight> laidRows;
   for (int32_t y = firstRow; y <= lastRow; ++y) {
