@@ -48,8 +48,7 @@ bool TriangleCovered(const Coverage& coverage, int16_t x1, int16_t y1, int16_t x
   const int w0 = left >> 6;
   if (w0 == right >> 6) {
     // Most boxes asked about are a few rows inside one word of the coverage.
-    return WordCovered(coverage, w0, (~uint64_t{0} << (left & 63)) & (~uint64_t{0} >> (63 - (right & 63))), top,
-                       bottom);
+    return WordCovered(coverage, w0, ColumnsFrom(left) & ColumnsUpTo(right), top, bottom);
   }
   return RectCovered(coverage, left, top, right, bottom);
 #else

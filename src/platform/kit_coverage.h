@@ -13,6 +13,21 @@
 
 #include "platform/kit_behind.h"
 
+// The bits of a coverage word from column k on, and up to column k.
+inline constexpr std::array<uint64_t, 64> kColumnsFrom = [] {
+  std::array<uint64_t, 64> t{};
+  for (size_t k = 0; k < 64; ++k) t[k] = ~uint64_t{0} << k;
+  return t;
+}();
+inline constexpr std::array<uint64_t, 64> kColumnsUpTo = [] {
+  std::array<uint64_t, 64> t{};
+  for (size_t k = 0; k < 64; ++k) t[k] = ~uint64_t{0} >> (63 - k);
+  return t;
+}();
+// The bits of column x's coverage word from x on, and up to x.
+inline uint64_t ColumnsFrom(int x) { return kColumnsFrom[static_cast<size_t>(x & 63)]; }
+inline uint64_t ColumnsUpTo(int x) { return kColumnsUpTo[static_cast<size_t>(x & 63)]; }
+
 // Calls paint(first, last) for every run of free pixels of row y within columns x0..x1 (0 <= x0 <= x1 < 320),
 // from left to right, each run as long as it can be.
 template <typename Paint>
@@ -22,14 +37,14 @@ inline void ForFreeRuns(const Coverage& coverage, int y, int x0, int x1, Paint&&
   int x = x0;
   while (x <= x1) {
     int w = x >> 6;
-    uint64_t free = ~bits[w] & (~uint64_t{0} << (x & 63));
+    uint64_t free = ~bits[w] & ColumnsFrom(x);
     while (free == 0) {
       if (++w > lastWord) return;
       free = ~bits[w];
     }
     const int first = w * 64 + std::countr_zero(free);
     if (first > x1) return;
-    uint64_t taken = bits[w] & (~uint64_t{0} << (first & 63));
+    uint64_t taken = bits[w] & ColumnsFrom(first);
     while (taken == 0 && ++w <= lastWord) taken = bits[w];
     const int end = taken == 0 ? x1 + 1 : std::min(w * 64 + std::countr_zero(taken), x1 + 1);
     paint(first, end - 1);
@@ -59,8 +74,8 @@ inline bool RectCovered(const Coverage& coverage, int x1, int y1, int x2, int y2
   const int w0 = x1 >> 6, w1 = x2 >> 6;
   for (int w = w0; w <= w1; ++w) {
     uint64_t columns = ~uint64_t{0};  // the rectangle's pixels of this word
-    if (w == w0) columns &= ~uint64_t{0} << (x1 & 63);
-    if (w == w1) columns &= ~uint64_t{0} >> (63 - (x2 & 63));
+    if (w == w0) columns &= ColumnsFrom(x1);
+    if (w == w1) columns &= ColumnsUpTo(x2);
     if (!WordCovered(coverage, w, columns, y1, y2)) return false;
   }
   return true;
@@ -70,7 +85,7 @@ inline bool RectCovered(const Coverage& coverage, int x1, int y1, int x2, int y2
 inline bool RunFree(const Coverage& coverage, int y, int x0, int x1) {
   const uint64_t* bits = coverage.rows[static_cast<size_t>(y)].data();
   const int w0 = x0 >> 6, w1 = x1 >> 6;
-  const uint64_t head = ~uint64_t{0} << (x0 & 63), tail = ~uint64_t{0} >> (63 - (x1 & 63));
+  const uint64_t head = ColumnsFrom(x0), tail = ColumnsUpTo(x1);
   if (w0 == w1) return (bits[w0] & head & tail) == 0;
   uint64_t taken = (bits[w0] & head) | (bits[w1] & tail);
   for (int w = w0 + 1; w < w1; ++w) taken |= bits[w];
@@ -82,8 +97,8 @@ inline void CoverRun(Coverage& coverage, int y, int x0, int x1) {
   if (coverage.fullRow[static_cast<size_t>(y)] != 0) return;
   uint64_t* bits = coverage.rows[static_cast<size_t>(y)].data();
   const int w0 = x0 >> 6, w1 = x1 >> 6;
-  const uint64_t head = ~uint64_t{0} << (x0 & 63);
-  const uint64_t tail = ~uint64_t{0} >> (63 - (x1 & 63));
+  const uint64_t head = ColumnsFrom(x0);
+  const uint64_t tail = ColumnsUpTo(x1);
   uint64_t ends;  // the words at the run's two ends: unless both are now whole, the row is not
   if (w0 == w1) {
     ends = bits[w0] |= head & tail;
@@ -205,8 +220,8 @@ inline void PutFree(Coverage& coverage, int y, int x0, int x1, const uint8_t* fr
   const int w0 = x0 >> 6, w1 = x1 >> 6;
   for (int w = w0; w <= w1; ++w) {
     uint64_t pick = ~bits[w];
-    if (w == w0) pick &= ~uint64_t{0} << (x0 & 63);
-    if (w == w1) pick &= ~uint64_t{0} >> (63 - (x1 & 63));
+    if (w == w0) pick &= ColumnsFrom(x0);
+    if (w == w1) pick &= ColumnsUpTo(x1);
     if (pick != 0 && skipZero) pick &= NonZeroBytes(from + 64 * w);
     if (pick == 0) continue;
     bits[w] |= pick;
@@ -229,8 +244,8 @@ inline void PutFreeSpan(Coverage& coverage, int y, int x0, int x1, const uint8_t
     const int w = x >> 6, end = std::min(x1, 64 * w + 63);
     const uint64_t taken = bits[w];
     uint64_t free = ~taken;
-    if (w == x0 >> 6) free &= ~uint64_t{0} << (x0 & 63);
-    if (w == x1 >> 6) free &= ~uint64_t{0} >> (63 - (x1 & 63));
+    if (w == x0 >> 6) free &= ColumnsFrom(x0);
+    if (w == x1 >> 6) free &= ColumnsUpTo(x1);
     uint64_t word = taken;
     for (; x <= end; x += 16) {
       const int at = x & 63;
@@ -260,7 +275,7 @@ inline bool FreeBounds(const Coverage& coverage, int y, int x0, int x1, int& fir
   const uint64_t* bits = coverage.rows[static_cast<size_t>(y)].data();
   const int w0 = x0 >> 6, w1 = x1 >> 6;
   if (w0 == w1) {  // most spans of far walls lie in one word: its free bits are the answer
-    const uint64_t free = ~bits[w0] & (~uint64_t{0} << (x0 & 63)) & (~uint64_t{0} >> (63 - (x1 & 63)));
+    const uint64_t free = ~bits[w0] & ColumnsFrom(x0) & ColumnsUpTo(x1);
     if (free == 0) return false;
     const int low = std::countr_zero(free);
     first = 64 * w0 + low;
@@ -275,8 +290,8 @@ inline bool FreeBounds(const Coverage& coverage, int y, int x0, int x1, int& fir
   bool gap = false;  // a taken pixel between two free ones
   for (int w = w0; w <= w1; ++w) {
     uint64_t free = ~bits[w];
-    if (w == w0) free &= ~uint64_t{0} << (x0 & 63);
-    if (w == w1) free &= ~uint64_t{0} >> (63 - (x1 & 63));
+    if (w == w0) free &= ColumnsFrom(x0);
+    if (w == w1) free &= ColumnsUpTo(x1);
     if (free == 0) continue;
     const int low = std::countr_zero(free);
     const uint64_t run = free >> low;

@@ -1201,7 +1201,7 @@ void FillTriangleTexturedBehind(Coverage& coverage, int16_t l, int16_t x1, int16
       uint64_t free = 0;  // the free pixels of a span inside one coverage word
       if (w == xEnd >> 6) {
         // Most spans: the word's free bits are the run to paint, or its runs (none in a final row).
-        free = ~bits[w] & (~uint64_t{0} << (x0 & 63)) & (~uint64_t{0} >> (63 - (xEnd & 63)));
+        free = ~bits[w] & ColumnsFrom(x0) & ColumnsUpTo(xEnd);
         if (free == 0) continue;
         const int low = std::countr_zero(free);
         first = 64 * w + low;
