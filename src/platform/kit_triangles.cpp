@@ -521,7 +521,7 @@ struct PutTexels {
   uint8_t* __restrict to;
   uint64_t* __restrict bits;
   int32_t x;
-  uint32_t within = 0xFFFFu;  // the columns of a sixteen a span reaches, when it ends inside them
+  uint32_t within = 0xFFFFu;  // the group's columns in the span: all sixteen unless it ends among them
   // Columns column .. column + kWidth - 1 (kWidth 16 or 32, the last at most 319): their coverage bits, taken
   // also from the word after when they reach into it, and which of them to put, given which texels are 0.
   template <int kWidth>
