@@ -181,7 +181,7 @@ inline void PutPicked(uint8_t* to, const uint8_t* from, uint64_t pick) {
   // the picture (a grille's bars), and a test for each would be guessed wrong about as often as right. The 64
   // bits of pick are spread to whole bytes together: each byte of pick doubled, doubled again and again, so
   // that chunk k holds bytes 2k and 2k + 1 of pick eight times each.
-  __m128i m = _mm_cvtsi64_si128(static_cast<int64_t>(pick));
+  __m128i m = _mm_set_epi64x(0, static_cast<int64_t>(pick));
   m = _mm_unpacklo_epi8(m, m);
   const __m128i low = _mm_unpacklo_epi16(m, m), high = _mm_unpackhi_epi16(m, m);
   const __m128i bit = _mm_set1_epi64x(static_cast<int64_t>(0x8040201008040201));
