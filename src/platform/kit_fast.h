@@ -8,5 +8,6 @@
 bool UseWideTexels(bool on);
 
 // Textured spans sixteen pixels at a time by byte shuffles from windows of the texture's rows where the
-// processor has AVX2 and the steps allow; off, the same pixels by the other forms.
+// processor has AVX2 and the steps allow, and the other AVX2 forms with them (rows laid out eight at a time,
+// see-through spans put by groups, eight texel numbers a vector word); off, the same pixels by the SSE2 forms.
 bool UseWindowedTexels(bool on);

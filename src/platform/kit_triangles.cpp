@@ -681,7 +681,8 @@ template <int kRows, typename Sink>
   if (k < last) WindowedGroup<kRows>(k, u, v, rows, us, vs, sink);
 }
 
-// Whether the processor has AVX2, for the windows (UseWindowedTexels turns them off for the tests).
+// Whether the processor has AVX2, for the windows and the other eight-lane forms (UseWindowedTexels turns
+// them all off for the tests).
 bool WindowsSupported() {
   static const bool supported = [] {
     __builtin_cpu_init();
@@ -721,39 +722,35 @@ inline bool WindowedSpan(int32_t count, const uint8_t* texels, uint32_t u, uint3
                                              _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
 }
 
+// The texel numbers of eight pixels whose u and v are the lanes of uu and vv, two to a 64-bit word (each a
+// 32-bit half), in pixel order.
+[[gnu::target("avx2"), gnu::always_inline]] inline std::array<uint64_t, 4> TexelPairs8(__m256i uu, __m256i vv) {
+  const __m256i t = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(vv, 10), _mm256_set1_epi32(63 << 6)),
+                                    _mm256_and_si256(_mm256_srli_epi32(uu, 16), _mm256_set1_epi32(63)));
+  const __m128i low = _mm256_castsi256_si128(t), high = _mm256_extracti128_si256(t, 1);
+  return {static_cast<uint64_t>(_mm_cvtsi128_si64(low)), static_cast<uint64_t>(_mm_extract_epi64(low, 1)),
+          static_cast<uint64_t>(_mm_cvtsi128_si64(high)), static_cast<uint64_t>(_mm_extract_epi64(high, 1))};
+}
+
 // The eight pixels from at whose u and v are the lanes of uu and vv.
 [[gnu::target("avx2"), gnu::always_inline]] inline void NarrowGroup8(uint8_t* __restrict at,
                                                                      const uint8_t* __restrict texels, __m256i uu,
                                                                      __m256i vv) {
-  const __m256i t = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(vv, 10), _mm256_set1_epi32(63 << 6)),
-                                    _mm256_and_si256(_mm256_srli_epi32(uu, 16), _mm256_set1_epi32(63)));
-  const __m128i low = _mm256_castsi256_si128(t), high = _mm256_extracti128_si256(t, 1);
-  PutEightTexels(at, texels, static_cast<uint64_t>(_mm_cvtsi128_si64(low)),
-                 static_cast<uint64_t>(_mm_extract_epi64(low, 1)), static_cast<uint64_t>(_mm_cvtsi128_si64(high)),
-                 static_cast<uint64_t>(_mm_extract_epi64(high, 1)));
+  const std::array<uint64_t, 4> p = TexelPairs8(uu, vv);
+  PutEightTexels(at, texels, p[0], p[1], p[2], p[3]);
 }
 
-// The texels of eight pixels whose u and v are the lanes of uu and vv, picked one by one into bytes k..k + 7 of
-// into (k 0 or 8).
+// The texels of eight pixels whose u and v are the lanes of uu and vv, picked one by one into bytes
+// kFrom..kFrom + 7 of into.
+template <int kFrom>
 [[gnu::target("avx2"), gnu::always_inline]] inline __m128i PickEight(__m128i into, const uint8_t* __restrict texels,
-                                                                     __m256i uu, __m256i vv, int k) {
-  const __m256i t = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(vv, 10), _mm256_set1_epi32(63 << 6)),
-                                    _mm256_and_si256(_mm256_srli_epi32(uu, 16), _mm256_set1_epi32(63)));
-  const __m128i low = _mm256_castsi256_si128(t), high = _mm256_extracti128_si256(t, 1);
-  const auto a = static_cast<uint64_t>(_mm_cvtsi128_si64(low)), b = static_cast<uint64_t>(_mm_extract_epi64(low, 1));
-  const auto c = static_cast<uint64_t>(_mm_cvtsi128_si64(high)), d = static_cast<uint64_t>(_mm_extract_epi64(high, 1));
-  const auto at = [&](uint64_t pair, int half) { return texels[half == 0 ? static_cast<uint32_t>(pair) : pair >> 32]; };
-  if (k == 0) {
-    into = _mm_insert_epi8(into, at(a, 0), 0), into = _mm_insert_epi8(into, at(a, 1), 1);
-    into = _mm_insert_epi8(into, at(b, 0), 2), into = _mm_insert_epi8(into, at(b, 1), 3);
-    into = _mm_insert_epi8(into, at(c, 0), 4), into = _mm_insert_epi8(into, at(c, 1), 5);
-    into = _mm_insert_epi8(into, at(d, 0), 6), into = _mm_insert_epi8(into, at(d, 1), 7);
-  } else {
-    into = _mm_insert_epi8(into, at(a, 0), 8), into = _mm_insert_epi8(into, at(a, 1), 9);
-    into = _mm_insert_epi8(into, at(b, 0), 10), into = _mm_insert_epi8(into, at(b, 1), 11);
-    into = _mm_insert_epi8(into, at(c, 0), 12), into = _mm_insert_epi8(into, at(c, 1), 13);
-    into = _mm_insert_epi8(into, at(d, 0), 14), into = _mm_insert_epi8(into, at(d, 1), 15);
-  }
+                                                                     __m256i uu, __m256i vv) {
+  const std::array<uint64_t, 4> p = TexelPairs8(uu, vv);
+  const auto at = [&](size_t k) { return texels[k % 2 == 0 ? static_cast<uint32_t>(p[k / 2]) : p[k / 2] >> 32]; };
+  into = _mm_insert_epi8(into, at(0), kFrom), into = _mm_insert_epi8(into, at(1), kFrom + 1);
+  into = _mm_insert_epi8(into, at(2), kFrom + 2), into = _mm_insert_epi8(into, at(3), kFrom + 3);
+  into = _mm_insert_epi8(into, at(4), kFrom + 4), into = _mm_insert_epi8(into, at(5), kFrom + 5);
+  into = _mm_insert_epi8(into, at(6), kFrom + 6), into = _mm_insert_epi8(into, at(7), kFrom + 7);
   return into;
 }
 
@@ -762,8 +759,8 @@ template <typename Sink>
 [[gnu::target("avx2"), gnu::always_inline]] inline void SampledGroup(int32_t k, const uint8_t* __restrict texels,
                                                                      __m256i uu, __m256i vv, __m256i du8,
                                                                      __m256i dv8, Sink sink) {
-  const __m128i first = PickEight(_mm_setzero_si128(), texels, uu, vv, 0);
-  sink(k, PickEight(first, texels, _mm256_add_epi32(uu, du8), _mm256_add_epi32(vv, dv8), 8));
+  const __m128i first = PickEight<0>(_mm_setzero_si128(), texels, uu, vv);
+  sink(k, PickEight<8>(first, texels, _mm256_add_epi32(uu, du8), _mm256_add_epi32(vv, dv8)));
 }
 
 // A span the windows cannot take put sixteen pixels at a time, each group's texels picked into a vector word
@@ -779,7 +776,7 @@ template <typename Sink>
   if (count < 16) {
     // Up to eight pixels take one pick of eight, the other eight lanes left 0 (colour 0 is never put).
     if (count <= 8) {
-      sink(0, PickEight(_mm_setzero_si128(), texels, uu, vv, 0));
+      sink(0, PickEight<0>(_mm_setzero_si128(), texels, uu, vv));
     } else {
       SampledGroup(0, texels, uu, vv, du8, dv8, sink);
     }
