@@ -158,23 +158,32 @@ namespace {
 
 // PutBlockScaled's walk: the source steps in 1/128 of a pixel, all in 16-bit unsigned words, and only the
 // destination pixels on the layer are visited, so a huge sprite close to the eye stays cheap. The visible
-// destination columns are taken as runs that show the same source column, worked out once for every row;
-// columns whose source falls past the picture's width draw nothing and start no run. paintRow(row, from, runs)
-// is called for every visible row with the source row it shows, runs' starts and the row on the layer. False
-// when the put would paint nothing.
+// destination columns are worked out once for every row (ScaledColumns); columns whose source falls past the
+// picture's width draw nothing. paintRow(row, from) is called for every visible row with the row on the layer
+// and the source row it shows. False when the put would paint nothing.
 struct ScaledRun {
   int16_t source, start, length;
 };
 
+// The visible columns of a scaled put as runs that show the same source column, from layer column first to
+// last. When the runs follow each other without a gap, which they do unless the source steps wrap past 16
+// bits, sourceOf also gives each of those columns its source.
+struct ScaledColumns {
+  std::array<ScaledRun, kLayerWidth> runs;
+  std::array<uint16_t, kLayerWidth> sourceOf;
+  int runCount = 0, first = 0, last = -1;
+  bool gapless = true;
+};
+
 template <typename PaintRow>
 bool WalkScaled(int16_t x, int16_t y, int width, int height, const uint8_t* pixels, int16_t newWidth,
-                int16_t newHeight, PaintRow&& paintRow) {
+                int16_t newHeight, ScaledColumns& columns, PaintRow&& paintRow) {
   if (newWidth < 1 || newHeight < 1 || width < 1 || height < 1) return false;
   const uint16_t sx = static_cast<uint16_t>(static_cast<uint16_t>(width * 128) / newWidth);
   const uint16_t sy = static_cast<uint16_t>(static_cast<uint16_t>(height * 128) / newHeight);
   const Visible v = Clip(x, y, newWidth, newHeight);
   if (v.col0 > v.col1 || v.row0 > v.row1) return false;
-  std::array<ScaledRun, kLayerWidth> runs;
+  auto& runs = columns.runs;
   int runCount = 0;
   for (int k = 0, previous = -1; k <= v.col1 - v.col0; ++k) {
     const int srcCol = static_cast<uint16_t>((v.col0 + k) * sx) / 128;
@@ -182,21 +191,57 @@ bool WalkScaled(int16_t x, int16_t y, int width, int height, const uint8_t* pixe
       previous = -1;
       continue;
     }
+    const int column = x + v.col0 + k;
+    columns.sourceOf[static_cast<size_t>(column)] = static_cast<uint16_t>(srcCol);
     if (srcCol == previous) {
       ++runs[static_cast<size_t>(runCount - 1)].length;
     } else {
+      if (runCount > 0 && runs[static_cast<size_t>(runCount - 1)].start +
+                                  runs[static_cast<size_t>(runCount - 1)].length != column) {
+        columns.gapless = false;
+      }
       runs[static_cast<size_t>(runCount++)] =
-          ScaledRun{static_cast<int16_t>(srcCol), static_cast<int16_t>(x + v.col0 + k), 1};
+          ScaledRun{static_cast<int16_t>(srcCol), static_cast<int16_t>(column), 1};
       previous = srcCol;
     }
   }
-  const std::span<const ScaledRun> visibleRuns(runs.data(), static_cast<size_t>(runCount));
+  if (runCount == 0) return true;
+  columns.runCount = runCount;
+  columns.first = runs[0].start;
+  columns.last = runs[static_cast<size_t>(runCount - 1)].start + runs[static_cast<size_t>(runCount - 1)].length - 1;
   for (int i = v.row0; i <= v.row1; ++i) {
     const int srcRow = static_cast<uint16_t>(i * sy) / 128;
     if (srcRow >= height) continue;
-    if (runCount > 0) paintRow(y + i, pixels + srcRow * width, visibleRuns);
+    paintRow(y + i, pixels + srcRow * width);
   }
   return true;
+}
+
+// Lays a source row out over the put's columns of laidOut (a row of the layer and eight bytes more), leaving
+// the columns between runs as they are. A picture put at about its own size or smaller has runs of a pixel or
+// two: each column takes its source from the table. Longer runs are laid out eight bytes at a time when they
+// follow each other without a gap (what a run writes past its end, the next run writes again, and past the
+// last run nothing is read), exactly otherwise.
+void LayOutScaledRow(const ScaledColumns& columns, const uint8_t* from, uint8_t* laidOut) {
+  if (!columns.gapless) {
+    for (int r = 0; r < columns.runCount; ++r) {
+      const ScaledRun& run = columns.runs[static_cast<size_t>(r)];
+      FillRun(laidOut + run.start, run.length, from[run.source]);
+    }
+    return;
+  }
+  if (columns.last - columns.first + 1 < 4 * columns.runCount) {
+    const uint16_t* sourceOf = columns.sourceOf.data();
+    for (int c = columns.first, last = columns.last; c <= last; ++c) laidOut[c] = from[sourceOf[c]];
+    return;
+  }
+  for (int r = 0; r < columns.runCount; ++r) {
+    const ScaledRun& run = columns.runs[static_cast<size_t>(r)];
+    const uint64_t word = from[run.source] * uint64_t{0x0101010101010101};
+    uint8_t* at = laidOut + run.start;
+    std::memcpy(at, &word, 8);
+    for (int k = 8; k < run.length; k += 8) std::memcpy(at + k, &word, 8);
+  }
 }
 
 }  // namespace
@@ -206,19 +251,19 @@ void PutBlockScaled(int16_t l, int16_t x, int16_t y, std::span<const uint8_t> bl
   uint8_t* p = KitLayerFor(l);
   int width = 0, height = 0;
   if (p == nullptr || !BlockShape(block, width, height)) return;
-  const bool painted = WalkScaled(x, y, width, height, block.data() + kBlockHeader, newWidth, newHeight,
-                                  [&](int row, const uint8_t* from, std::span<const ScaledRun> runs) {
-                                    uint8_t* to = p + row * kLayerWidth;
-                                    for (const ScaledRun& run : runs) {
-                                      const uint8_t c = from[run.source];
-                                      if (c == 0) continue;
-                                      // Most runs of a picture put at about its own size are one pixel.
-                                      if (run.length == 1) {
-                                        to[run.start] = c;
-                                      } else {
-                                        FillRun(to + run.start, run.length, c);
-                                      }
-                                    }
+  // Each row is laid out first, colour 0 in the columns no run covers, then its non-zero pixels are copied.
+  // A picture drawn larger than it is shows each of its rows on several rows in turn: laidOut still holds
+  // the row it was laid out from.
+  ScaledColumns columns;
+  std::array<uint8_t, kLayerWidth + 8> laidOut{};
+  const uint8_t* laidFrom = nullptr;
+  const bool painted = WalkScaled(x, y, width, height, block.data() + kBlockHeader, newWidth, newHeight, columns,
+                                  [&](int row, const uint8_t* from) {
+                                    if (from != laidFrom) LayOutScaledRow(columns, from, laidOut.data());
+                                    laidFrom = from;
+                                    CopyNonZero(laidOut.data() + columns.first,
+                                                p + row * kLayerWidth + columns.first,
+                                                static_cast<size_t>(columns.last - columns.first + 1));
                                   });
   if (painted) KitTouched(l);
 }
@@ -254,73 +299,48 @@ bool ScaledPutPaints(std::span<const uint8_t> block, int16_t newWidth, int16_t n
 }
 #pragma GCC diagnostic pop
 #endif
-
 void PutBlockScaledBehind(Coverage& coverage, int16_t l, int16_t x, int16_t y, std::span<const uint8_t> block,
                           int16_t newWidth, int16_t newHeight) {
   uint8_t* p = KitLayerFor(l);
   int width = 0, height = 0;
   if (p == nullptr || !BlockShape(block, width, height)) return;
   // Each row is laid out in full first, colour 0 where the picture lets the frame through and in the columns
-  // no run covers, then its non-zero pixels go onto the free ones. The runs follow each other without a gap
-  // (column k < new width shows source k sx / 128 < width: sx is the picture's 128ths div the new width), so
-  // each run is laid out eight bytes at a time: what a run writes past its end, the next run writes again,
-  // and past the last run nothing is read. Should runs ever leave a gap, they are laid out exactly instead.
-  // With AVX-512 and a picture at most 128 pixels wide, each column's source is noted once and every row is
-  // laid out by permutation instead.
-  std::array<uint8_t, kLayerWidth + 8> laidOut{};  // a row of the layer and room for the last run's word
-  std::array<uint8_t, kLayerWidth> sourceOf{};
-  int gapless = -1;  // not yet known
-  [[maybe_unused]] bool permuted = false;
+  // no run covers, then its non-zero pixels go onto the free ones. With AVX-512 and a picture at most 128
+  // pixels wide whose runs leave no gap, every row is laid out by one byte permutation instead.
+  ScaledColumns columns;
+  std::array<uint8_t, kLayerWidth + 8> laidOut{};
+  [[maybe_unused]] std::array<uint8_t, kLayerWidth> byteSourceOf;
+  [[maybe_unused]] int permuted = -1;  // not yet known
   // A picture drawn larger than it is shows each of its rows on several rows in turn: laidOut still holds
   // the row it was laid out from.
   const uint8_t* laidFrom = nullptr;
   const bool painted = WalkScaled(
-      x, y, width, height, block.data() + kBlockHeader, newWidth, newHeight,
-      [&](int row, const uint8_t* from, std::span<const ScaledRun> runs) {
+      x, y, width, height, block.data() + kBlockHeader, newWidth, newHeight, columns,
+      [&](int row, const uint8_t* from) {
         if (coverage.fullRow[static_cast<size_t>(row)] != 0) return;
-        const int first = runs.front().start, last = runs.back().start + runs.back().length - 1;
-        if (gapless < 0) {
-          gapless = 1;
-          for (size_t r = 1; r < runs.size(); ++r) {
-            if (runs[r].start != runs[r - 1].start + runs[r - 1].length) gapless = 0;
-          }
+        if (from != laidFrom) {
+          laidFrom = from;
 #if defined(BRASK_WIDE_LAYOUT)
-          permuted = gapless == 1 && kitWideVectors && width <= 128;
-          if (permuted) {
-            for (const ScaledRun& run : runs) {
-              std::memset(sourceOf.data() + run.start, run.source, static_cast<size_t>(run.length));
+          if (permuted < 0) {
+            permuted = columns.gapless && kitWideVectors && width <= 128 ? 1 : 0;
+            for (int c = columns.first; permuted == 1 && c <= columns.last; ++c) {
+              byteSourceOf[static_cast<size_t>(c)] = static_cast<uint8_t>(columns.sourceOf[static_cast<size_t>(c)]);
             }
           }
-#endif
-        }
-        uint8_t* to = p + row * kLayerWidth;
-        if (from == laidFrom) {
-          PutFreeSpan(coverage, row, first, last, laidOut.data(), to, true);
-          return;
-        }
-        laidFrom = from;
-#if defined(BRASK_WIDE_LAYOUT)
-        if (permuted) {
-          LayOutRowWide(from, width, sourceOf.data(), first, last, laidOut.data());
-          PutFreeSpan(coverage, row, first, last, laidOut.data(), to, true);
-          return;
-        }
-#endif
-        for (const ScaledRun& run : runs) {
-          const uint8_t c = from[run.source];
-          uint8_t* at = laidOut.data() + run.start;
-          if (gapless == 0) {
-            FillRun(at, run.length, c);
-            continue;
+          if (permuted == 1) {
+            LayOutRowWide(from, width, byteSourceOf.data(), columns.first, columns.last, laidOut.data());
+          } else {
+            LayOutScaledRow(columns, from, laidOut.data());
           }
-          const uint64_t word = c * uint64_t{0x0101010101010101};
-          std::memcpy(at, &word, 8);
-          for (int k = 8; k < run.length; k += 8) std::memcpy(at + k, &word, 8);
+#else
+          LayOutScaledRow(columns, from, laidOut.data());
+#endif
         }
-        PutFreeSpan(coverage, row, first, last, laidOut.data(), to, true);
+        PutFreeSpan(coverage, row, columns.first, columns.last, laidOut.data(), p + row * kLayerWidth, true);
       });
   if (painted) KitTouched(l);
 }
+
 
 namespace {
 
