@@ -659,9 +659,13 @@ template <int kRows, typename Sink>
 // in a group: the group's sixteen texels of each row lie in the sixteen texels from its first column (its
 // last, stepping backwards), one byte shuffle picks them, and each pixel's row chooses among the shuffles.
 // Each group goes to sink(its first pixel, its texels).
+// Inline where a caller of that target makes many short calls (the see-through rows); WindowedGroups below
+// is the same out of line.
 template <int kRows, typename Sink>
-[[gnu::target("avx2")]] void WindowedGroups(int32_t count, const uint8_t* __restrict rows, uint32_t u, uint32_t du,
-                                            uint32_t v, uint32_t dv, Sink sink) {
+[[gnu::target("avx2"), gnu::always_inline]] inline void WindowedGroupsInline(int32_t count,
+                                                                             const uint8_t* __restrict rows,
+                                                                             uint32_t u, uint32_t du, uint32_t v,
+                                                                             uint32_t dv, Sink sink) {
   const bool uBack = static_cast<int32_t>(du) < 0, vBack = static_cast<int32_t>(dv) < 0;
   const WindowSteps us = StepsFromEnd(uBack ? 0u - du : du, uBack), vs = StepsFromEnd(vBack ? 0u - dv : dv, vBack);
   // The window's end from the group's first pixel: that pixel, or the group's last when stepping backwards.
@@ -681,6 +685,12 @@ template <int kRows, typename Sink>
   if (k < last) WindowedGroup<kRows>(k, u, v, rows, us, vs, sink);
 }
 
+template <int kRows, typename Sink>
+[[gnu::target("avx2")]] void WindowedGroups(int32_t count, const uint8_t* __restrict rows, uint32_t u, uint32_t du,
+                                            uint32_t v, uint32_t dv, Sink sink) {
+  WindowedGroupsInline<kRows>(count, rows, u, du, v, dv, sink);
+}
+
 // Whether the processor has AVX2, for the windows and the other eight-lane forms (UseWindowedTexels turns
 // them all off for the tests).
 bool WindowsSupported() {
@@ -692,26 +702,31 @@ bool WindowsSupported() {
 }
 bool kitWindows = WindowsSupported();
 
-// The span by windows when its steps allow (at least sixteen pixels, u less than a texel a pixel, v within
-// four rows a group), each group given to sink; false when not.
+// Whether the windows can take a span (at least sixteen pixels, u less than a texel a pixel, v within four
+// rows a group): the texture rows a group's windows take (1, 2 or 4, with *rows the windowed texture), 0
+// when they cannot.
+inline int WindowRowsFor(int32_t count, const uint8_t* texels, uint32_t du, uint32_t dv, const uint8_t*& rows) {
+  if (!kitWindows || count < 16) return 0;
+  const uint32_t uStep = static_cast<int32_t>(du) < 0 ? 0u - du : du;
+  const uint32_t vStep = static_cast<int32_t>(dv) < 0 ? 0u - dv : dv;
+  if (uStep >= 65536 || vStep > 13107) return 0;
+  if (windowed.texels != texels) WindowTexture(texels);
+  rows = WindowRows();
+  // A group's rows: 15 |dv| + the fraction stays below 65536 times the rows.
+  return vStep == 0 ? 1 : vStep <= 4369 ? 2 : 4;
+}
+
+// The span by windows when they can take it, each group given to sink; false when not.
 template <typename Sink>
 inline bool WindowedSpan(int32_t count, const uint8_t* texels, uint32_t u, uint32_t du, uint32_t v, uint32_t dv,
                          Sink sink) {
-  if (!kitWindows || count < 16) return false;
-  const uint32_t uStep = static_cast<int32_t>(du) < 0 ? 0u - du : du;
-  const uint32_t vStep = static_cast<int32_t>(dv) < 0 ? 0u - dv : dv;
-  if (uStep >= 65536 || vStep > 13107) return false;
-  if (windowed.texels != texels) WindowTexture(texels);
-  const uint8_t* rows = WindowRows();
-  // A group's rows: 15 |dv| + the fraction stays below 65536 times the rows.
-  if (vStep == 0) {
-    WindowedGroups<1>(count, rows, u, du, v, dv, sink);
-  } else if (vStep <= 4369) {
-    WindowedGroups<2>(count, rows, u, du, v, dv, sink);
-  } else {
-    WindowedGroups<4>(count, rows, u, du, v, dv, sink);
+  const uint8_t* rows = nullptr;
+  switch (WindowRowsFor(count, texels, du, dv, rows)) {
+    case 1: WindowedGroups<1>(count, rows, u, du, v, dv, sink); return true;
+    case 2: WindowedGroups<2>(count, rows, u, du, v, dv, sink); return true;
+    case 4: WindowedGroups<4>(count, rows, u, du, v, dv, sink); return true;
+    default: return false;
   }
-  return true;
 }
 #endif
 
@@ -1030,7 +1045,13 @@ inline bool RowToPaint(const Coverage& coverage, TexturedRows& rows, size_t i, i
     const auto du = static_cast<uint32_t>(rows.stepU[i]), dv = static_cast<uint32_t>(rows.stepV[i]);
     const PutTexels put{pixels + y * kLayerWidth, coverage.rows[static_cast<size_t>(y)].data(), x0,
                         count >= 16 ? 0xFFFFu : (1u << count) - 1};
-    if (!WindowedSpan(count, texels, u, du, v, dv, put)) SampledGroups(count, texels, u, du, v, dv, put);
+    const uint8_t* windowRows = nullptr;
+    switch (WindowRowsFor(count, texels, du, dv, windowRows)) {
+      case 1: WindowedGroupsInline<1>(count, windowRows, u, du, v, dv, put); break;
+      case 2: WindowedGroupsInline<2>(count, windowRows, u, du, v, dv, put); break;
+      case 4: WindowedGroupsInline<4>(count, windowRows, u, du, v, dv, put); break;
+      default: SampledGroups(count, texels, u, du, v, dv, put);
+    }
     SettleRow(coverage, y);
     rows.x0[i] = 1, rows.x1[i] = 0;
   }
