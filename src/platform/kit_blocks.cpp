@@ -70,6 +70,25 @@ inline void FillRun(uint8_t* to, int length, uint8_t c) {
   }
 }
 
+// n bytes (at least 1) from one row to another, sixteen at a time with the last sixteen overlapping: a
+// picture's rows are short, and a call to copy each would cost more than the copy.
+inline void CopyRow(uint8_t* to, const uint8_t* from, size_t n) {
+  if (n >= 16) {
+    for (size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, from + i, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
+
 }  // namespace
 
 int16_t BlockSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -105,7 +124,7 @@ void GetBlock(int16_t l, int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::sp
     // A picture cut from the sheet lies wholly on it: no row has edges to clear.
     const auto left = static_cast<size_t>(v.col0), inside = static_cast<size_t>(v.col1 - v.col0 + 1);
     if (left != 0) std::memset(out, 0, left);
-    std::memcpy(out + left, p + (y1 + row) * kLayerWidth + x1 + v.col0, inside);
+    CopyRow(out + left, p + (y1 + row) * kLayerWidth + x1 + v.col0, inside);
     if (rowBytes != left + inside) std::memset(out + left + inside, 0, rowBytes - left - inside);
   }
 }
