@@ -318,6 +318,7 @@ bool ScaledPutPaints(std::span<const uint8_t> block, int16_t newWidth, int16_t n
 }
 #pragma GCC diagnostic pop
 #endif
+
 void PutBlockScaledBehind(Coverage& coverage, int16_t l, int16_t x, int16_t y, std::span<const uint8_t> block,
                           int16_t newWidth, int16_t newHeight) {
   uint8_t* p = KitLayerFor(l);
@@ -359,7 +360,6 @@ void PutBlockScaledBehind(Coverage& coverage, int16_t l, int16_t x, int16_t y, s
       });
   if (painted) KitTouched(l);
 }
-
 
 namespace {
 
